@@ -39,6 +39,16 @@ int CLocalFileList::AddFile(const CString& name, const CString& path, bool attac
 {
     if (path.IsEmpty() || !CFileFind(path).Next())
         return -1;
+    return AddEntry(name, path, attachment, reserved);
+}
+
+int CLocalFileList::AddWrittenFile(const CString& name, const CString& path)
+{
+    return path.IsEmpty() ? -1 : AddEntry(name, path, false, 0);
+}
+
+int CLocalFileList::AddEntry(const CString& name, const CString& path, bool attachment, int reserved)
+{
     if (const int existing = FindByName(name); existing >= 0)
         return existing;
     CLocalFileEntry entry;

@@ -40,6 +40,8 @@ public:
     // The index of the entry for the name: an entry that has it already stays as it is. -1, with nothing added,
     // when no file exists at the path. An empty name always adds.
     int AddFile(const CString& name, const CString& path, bool attachment, int reserved = 0);
+    // As AddFile, for a file that the caller has just written: the file system is not asked again.
+    int AddWrittenFile(const CString& name, const CString& path);
     int AddCopy(const CLocalFileEntry& entry);
     void AppendCopies(const CLocalFileList& other);
     // The first entry of the name in any case; -1 for an empty name.
@@ -61,6 +63,7 @@ public:
     void SetBaseName(const CString& name) { m_baseName = name; }
 
 private:
+    int AddEntry(const CString& name, const CString& path, bool attachment, int reserved);
     int Append(CLocalFileEntry entry);
 
     std::deque<CLocalFileEntry> m_entries;

@@ -290,6 +290,44 @@ TEST_F(SaveTest, PicturesEncodedIntoTheExportsOwnFolderKeepTheirNamesApart)
     EXPECT_NE(folder.Read(L"own\\a.files\\sun.gif"), folder.Read(L"own\\a.files\\sun(1).gif"));
 }
 
+// The export's own folder is known from what the export wrote there. Pictures without a name of their own are numbered
+// in turn, one file each; a file that the export did not write is still never written over, and the picture of its
+// name goes beside it.
+TEST_F(SaveTest, TheExportsOwnFolderHoldsEachPictureOnceUnderItsName)
+{
+    for (const wchar_t* name : {L"one", L"own", L"own\\a.files"})
+        CreateDirectoryW(folder.PathOf(name).c_str(), nullptr);
+    folder.Write(L"own\\a.files\\sun.gif", kWhiteGif);
+    document.SetBaseUrl(folder.PathOf(L"own\\"));
+    context.Reset();
+    context.freshResourceFolder = true;
+    const CScopeGuard endExport([&] { context.freshResourceFolder = false; });
+    std::vector<std::unique_ptr<CPictureFrame>> frames;
+    for (int i = 0; i < 4; ++i)
+    {
+        const CString path = folder.Write(L"one\\sun.gif", i % 2 ? kWhiteGif : kBlackGif);
+        frames.push_back(PictureFrom(path));
+        EXPECT_TRUE(frames.back()->GetSizedPicture(document.GetPictures()));
+        DeleteFileW(path.c_str());
+        if (i > 0)
+            frames.back()->SetSource(L"");
+    }
+
+    std::vector<CString> references;
+    for (const auto& frame : frames)
+        references.push_back(MakePictureReference(document, L"a", frame.get()));
+    EXPECT_EQ(references, (std::vector<CString>{L"./a.files/sun(1).gif", L"./a.files/img0001.gif",
+                                                L"./a.files/img0002.gif", L"./a.files/img0003.gif"}));
+    std::vector<CString> written;
+    for (CFileFind find(folder.PathOf(L"own\\a.files\\*")); find.Next();)
+        written.push_back(find.GetFileName());
+    std::ranges::sort(written);
+    EXPECT_EQ(written,
+              (std::vector<CString>{L"img0001.gif", L"img0002.gif", L"img0003.gif", L"sun(1).gif", L"sun.gif"}));
+    EXPECT_EQ(folder.Read(L"own\\a.files\\sun.gif"), kWhiteGif);
+    EXPECT_EQ(context.writtenFiles.GetCount(), 4);
+}
+
 // Pictures without a usable name are numbered; editions 8 and 11 put the host's prefix before the number as it is,
 // format characters included.
 TEST_F(SaveTest, EncodedPicturesAreNumberedAfterThePrefixAsWritten)

@@ -236,7 +236,7 @@ CString CTavoWordDoc::SaveFieldPicture(const CString& name)
     const CTempFolderClaim folder = GetTempHtmlFolder();
     const CString base = folder ? MakeTempFilePath(folder.GetPath()) : CString();
     const CString path = base + ChoosePictureExtension(*picture, *m_pictures);
-    return !base.IsEmpty() && picture->SaveAsImage(*this, path) ? path : CString();
+    return !base.IsEmpty() && picture->SaveAsImage(*this, path, Placement::Beside) ? path : CString();
 }
 
 void CTavoWordDoc::RenameField(const CString& oldName, const CString& newName)

@@ -129,8 +129,10 @@ void CMemFile::Seek(uint64_t position)
     m_position = static_cast<size_t>(position);
 }
 
-CReplacementFile::CReplacementFile(const CString& target)
-    : CFile(CreateSiblingOf(target), FileMode::Create), m_target(target)
+CReplacementFile::CReplacementFile(const CString& target, Placement placement)
+    : CFile(placement == Placement::New ? target : CreateSiblingOf(target),
+            placement == Placement::New ? FileMode::CreateNew : FileMode::Create),
+      m_target(target)
 {
 }
 
@@ -144,7 +146,8 @@ CReplacementFile::~CReplacementFile()
 void CReplacementFile::Commit()
 {
     Close();
-    if (!MoveFileExW(GetFilePath().c_str(), m_target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    if (GetFilePath() != m_target &&
+        !MoveFileExW(GetFilePath().c_str(), m_target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
     {
         const DWORD error = GetLastError();
         throw CFileException(error, m_target);
@@ -185,11 +188,11 @@ std::optional<ByteVector> ReadFileBytes(const CString& path)
     }
 }
 
-bool WriteFileBytes(const CString& path, ByteSpan bytes)
+bool WriteFileBytes(const CString& path, ByteSpan bytes, Placement placement)
 {
     try
     {
-        CReplacementFile file(path);
+        CReplacementFile file(path, placement);
         file.WriteBytes(bytes);
         file.Commit();
         return true;

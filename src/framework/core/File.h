@@ -77,12 +77,22 @@ private:
     size_t m_position = 0;
 };
 
-// A temporary file beside `target` that takes the target's place on Commit, and is deleted otherwise.
+// Where a file is written until it is whole.
+enum class Placement
+{
+    Beside, // in a temporary file beside the target, which takes the target's place when whole
+    // At the target itself, which must not be there yet: for a folder that only the writer fills, where nothing reads
+    // the file before it is whole. It costs no second name to find and no move.
+    New
+};
+
+// A temporary file beside `target` that takes the target's place on Commit, and is deleted otherwise. Placed New, it
+// is the target itself, opened only if nothing is there, and deleted unless committed.
 // A writer that needs a path calls Close and opens GetFilePath itself.
 class CReplacementFile : public CFile
 {
 public:
-    explicit CReplacementFile(const CString& target);
+    explicit CReplacementFile(const CString& target, Placement placement = Placement::Beside);
     ~CReplacementFile() override;
 
     void Commit();
@@ -116,7 +126,7 @@ private:
 // Nothing when the file cannot be read.
 std::optional<ByteVector> ReadFileBytes(const CString& path);
 // Writes through a CReplacementFile; false, with the old file in place, on failure.
-bool WriteFileBytes(const CString& path, ByteSpan bytes);
+bool WriteFileBytes(const CString& path, ByteSpan bytes, Placement placement = Placement::Beside);
 
 // A file, not a folder, and the path as it stands, not a pattern: every caller goes on to open, read, attach or
 // write what the path names, which neither a folder nor a wildcard can serve. Callers that want a folder ask

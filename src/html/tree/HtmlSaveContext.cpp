@@ -9,6 +9,7 @@
 void CHtmlSaveContext::Reset()
 {
     writtenFiles.RemoveAll();
+    ownFolder = {};
     baseName = MakeRandomName();
     writtenFiles.SetBaseName(baseName);
 }

@@ -3,12 +3,25 @@
 #include "framework/core/String.h"
 #include "net/LocalFileList.h"
 
+#include <unordered_set>
+
 class CTavoWordDoc;
 
 // What the HTML and MIME code needs to know of a control's export in progress, and what the last export wrote.
 struct CHtmlSaveContext
 {
     static constexpr const wchar_t* kDefaultCharset = L"utf-8";
+
+    // What an export into a resource folder of its own has made there, in lower case. Such a folder holds nothing
+    // else, so a name is known to be free without asking the file system, whose look-up of a missing name may read
+    // the whole folder.
+    struct OwnFolderIndex
+    {
+        std::unordered_set<CString> folders; // made, or found there
+        std::unordered_set<CString> paths;   // of the written files
+        std::unordered_set<CString> stems;   // the paths up to the first dot of the file name
+        int listed = 0;                      // the written files taken into the sets so far
+    };
 
     // Starts an export: forgets the written files and draws a new base name.
     void Reset();
@@ -17,6 +30,7 @@ struct CHtmlSaveContext
     CString movieUploadPath;
     CString pictureNamePrefix;
     CLocalFileList writtenFiles;
+    OwnFolderIndex ownFolder;
     CString baseName;
     CString exportCharset = kDefaultCharset;
 

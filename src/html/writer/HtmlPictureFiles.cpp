@@ -56,6 +56,64 @@ bool WritesOwnFolder(const CTavoWordDoc& document)
     return GetHtmlSaveContext(document).freshResourceFolder;
 }
 
+// What the export has written so far, all that its own folder holds. Every file that it writes there is listed.
+CHtmlSaveContext::OwnFolderIndex& IndexOwnFolder(const CTavoWordDoc& document)
+{
+    CHtmlSaveContext& context = GetHtmlSaveContext(document);
+    CHtmlSaveContext::OwnFolderIndex& index = context.ownFolder;
+    if (index.listed > context.writtenFiles.GetCount())
+        index = {};
+    for (; index.listed < context.writtenFiles.GetCount(); ++index.listed)
+    {
+        const CString path = ToLower(context.writtenFiles.GetAt(index.listed)->GetLocalPath());
+        const int dot = path.Find(L'.', path.ReverseFind(L'\\') + 1);
+        index.paths.insert(path);
+        index.stems.insert(dot < 0 ? path : path.Left(dot));
+    }
+    return index;
+}
+
+// Whether a file stands at the path. In the export's own folder, whether the export made a file or folder there: it
+// holds nothing else.
+bool IsTaken(const CTavoWordDoc& document, const CString& path)
+{
+    if (!WritesOwnFolder(document))
+        return FileExists(path);
+    const CHtmlSaveContext::OwnFolderIndex& index = IndexOwnFolder(document);
+    const CString key = ToLower(path);
+    return index.paths.contains(key) || index.folders.contains(key);
+}
+
+// Whether the folder holds a file of the name before any extension.
+bool HoldsFileTitled(const CTavoWordDoc& document, const CString& folder, const CString& title)
+{
+    if (!WritesOwnFolder(document))
+        return CFileFind(InFolder(folder, title) + L".*").Next();
+    return IndexOwnFolder(document).stems.contains(ToLower(InFolder(folder, title)));
+}
+
+// A folder of the export's own is made or found once.
+bool EnsureWritingFolder(const CTavoWordDoc& document, const CString& folder)
+{
+    if (!WritesOwnFolder(document))
+        return EnsureFolder(folder);
+    std::unordered_set<CString>& folders = IndexOwnFolder(document).folders;
+    const CString key = ToLower(folder);
+    if (folders.contains(key))
+        return true;
+    if (!EnsureFolder(folder))
+        return false;
+    folders.insert(key);
+    return true;
+}
+
+// How a new file is written into the folder: in its place where the export owns the folder, since nothing else
+// reads or writes there; beside its place and moved there when whole elsewhere.
+Placement PlacementIn(const CTavoWordDoc& document)
+{
+    return WritesOwnFolder(document) ? Placement::New : Placement::Beside;
+}
+
 // The folder that the next file of the export goes into: the resource folder, or in one of the export's own, once it
 // holds its share, a numbered subfolder of it.
 CString GetWritingFolder(const CTavoWordDoc& document, const CString& pageName)
@@ -68,7 +126,7 @@ CString GetWritingFolder(const CTavoWordDoc& document, const CString& pageName)
     if (group == 0)
         return folder;
     const CString subfolder = InFolder(folder, CString::FromInt(group));
-    return EnsureFolder(folder) && EnsureFolder(subfolder) ? subfolder : folder;
+    return EnsureWritingFolder(document, folder) && EnsureWritingFolder(document, subfolder) ? subfolder : folder;
 }
 
 // How the page names a written file: by its path below the resource folder, with forward slashes.
@@ -89,19 +147,23 @@ struct FolderName
 
 // The name of the picture in the folder: its own name, or the first numbered one that is free. A file of that name
 // with the same bytes, left by an earlier save of the page, is taken again, so that saving a page over and over does
-// not fill its folder with copies of each picture.
-FolderName FindCopyName(const CString& folder, const CString& name, const std::optional<ByteVector>& bytes)
+// not fill its folder with copies of each picture. The bytes are read only when a name is taken.
+FolderName FindCopyName(const CTavoWordDoc& document, const CString& folder, const CString& name,
+                        const std::function<std::optional<ByteVector>()>& readBytes)
 {
     const int dot = name.ReverseFind(L'.');
     const CString title = dot < 0 ? name : name.Left(dot);
     const CString extension = dot < 0 ? CString() : name.Mid(dot);
+    std::optional<std::optional<ByteVector>> bytes;
     for (int number = 0;; ++number)
     {
         const CString candidate = number == 0 ? name : title + L"(" + CString::FromInt(number) + L")" + extension;
         const CString path = InFolder(folder, candidate);
-        if (!FileExists(path))
+        if (!IsTaken(document, path))
             return {candidate};
-        if (bytes && ReadFileBytes(path) == bytes)
+        if (!bytes)
+            bytes = readBytes();
+        if (*bytes && ReadFileBytes(path) == *bytes)
             return {candidate, true};
     }
 }
@@ -109,26 +171,28 @@ FolderName FindCopyName(const CString& folder, const CString& name, const std::o
 // A picture encoded anew is written first under a name of its own, so that its bytes can be compared with the
 // files of the name that it wants, and then takes the first of those that holds the same bytes or is free. In a folder
 // of the export's own, which only it writes into, a free name is written at once: the draft would end there unchanged.
-std::optional<CString> WriteEncodedFile(const CString& folder, const CString& name, bool ownFolder,
-                                        const std::function<bool(const CString&)>& write)
+// A failed write leaves no file of its own behind.
+std::optional<CString> WriteEncodedFile(const CTavoWordDoc& document, const CString& folder, const CString& name,
+                                        const std::function<bool(const CString&, Placement)>& write)
 {
-    if (const CString wanted = InFolder(folder, name); ownFolder && !FileExists(wanted))
+    const Placement placement = PlacementIn(document);
+    if (const CString wanted = InFolder(folder, name); WritesOwnFolder(document) && !IsTaken(document, wanted))
     {
-        if (write(wanted))
+        if (write(wanted, placement))
             return wanted;
-        DeleteFileW(wanted.c_str());
-        return std::nullopt;
+        // Something that the export did not make stands at the name, the same file under another spelling of it,
+        // say: it stays, and the picture is placed beside it as in a folder shared with others.
+        if (!FileExists(wanted))
+            return std::nullopt;
+        IndexOwnFolder(document).paths.insert(ToLower(wanted));
     }
     const int dot = name.ReverseFind(L'.');
     CString draft;
-    for (int number = 0; draft.IsEmpty() || FileExists(draft); ++number)
+    for (int number = 0; draft.IsEmpty() || IsTaken(document, draft); ++number)
         draft = InFolder(folder, L"~draft" + CString::FromInt(number) + (dot < 0 ? CString() : name.Mid(dot)));
-    if (!write(draft))
-    {
-        DeleteFileW(draft.c_str());
+    if (!write(draft, placement))
         return std::nullopt;
-    }
-    const FolderName placed = FindCopyName(folder, name, ReadFileBytes(draft));
+    const FolderName placed = FindCopyName(document, folder, name, [&] { return ReadFileBytes(draft); });
     const CString target = InFolder(folder, placed.name);
     if (placed.holdsCopy)
         DeleteFileW(draft.c_str());
@@ -199,18 +263,19 @@ CString CopyLocalPicture(CTavoWordDoc& document, const CString& pageName, const 
         return ReferenceToListed(document, pageName, index);
 
     const CString folder = GetWritingFolder(document, pageName);
-    const FolderName copy = FindCopyName(folder, GetFileNameOf(source), ReadFileBytes(source));
+    const FolderName copy =
+        FindCopyName(document, folder, GetFileNameOf(source), [&] { return ReadFileBytes(source); });
     const CString target = InFolder(folder, copy.name);
-    if (!copy.holdsCopy && (!EnsureFolder(folder) || !CopyFileW(source.c_str(), target.c_str(), TRUE)))
+    if (!copy.holdsCopy && (!EnsureWritingFolder(document, folder) || !CopyFileW(source.c_str(), target.c_str(), TRUE)))
         return {};
-    return ReferenceToListed(document, pageName, files.AddFile(source, target, false));
+    return ReferenceToListed(document, pageName, files.AddWrittenFile(source, target));
 }
 
 CString ReferenceToEncoded(const CTavoWordDoc& document, const CString& pageName, const CString& source,
                            const CString& path)
 {
     CHtmlSaveContext& context = GetHtmlSaveContext(document);
-    const int index = context.writtenFiles.AddFile(source, path, false);
+    const int index = context.writtenFiles.AddWrittenFile(source, path);
     const CLocalFileEntry* entry = context.writtenFiles.GetAt(index);
     if (context.picturesAsCid)
         return ContentIdOf(entry);
@@ -229,14 +294,14 @@ CString EncodePictureFrame(CTavoWordDoc& document, const CString& pageName, cons
     CPictureFrame* picture = const_cast<CFrame&>(frame).AsPicture();
     HGLOBAL decoded = picture ? picture->GetSizedPicture(document.GetPictures()) : nullptr;
     const CString folder = GetWritingFolder(document, pageName);
-    if (!decoded || !EnsureFolder(folder))
+    if (!decoded || !EnsureWritingFolder(document, folder))
         return source;
 
     std::optional<CSize> size;
     const std::optional<CString> path =
-        WriteEncodedFile(folder, MakeEncodedPictureName(document, pageName, source, decoded), WritesOwnFolder(document),
-                         [&](const CString& draft) {
-                             size = picture->SaveAsImage(document, draft);
+        WriteEncodedFile(document, folder, MakeEncodedPictureName(document, pageName, source, decoded),
+                         [&](const CString& draft, Placement placement) {
+                             size = picture->SaveAsImage(document, draft, placement);
                              return size.has_value();
                          });
     if (!path)
@@ -319,7 +384,7 @@ CString MakeBackgroundReference(CTavoWordDoc& document, const CPictureEntry* pic
 
     DecodeResult decoded = DecodePicture(picture->GetType(), picture->GetData());
     const CString folder = GetWritingFolder(document, pageName);
-    if (!decoded.picture || !EnsureFolder(folder))
+    if (!decoded.picture || !EnsureWritingFolder(document, folder))
         return source;
     if (force)
         WashOut(decoded.picture.Get());
@@ -329,9 +394,9 @@ CString MakeBackgroundReference(CTavoWordDoc& document, const CPictureEntry* pic
     request.type = PictureType::Decoded;
     request.data = CGlobalMemory(decoded.picture.Detach());
     const std::optional<CString> path =
-        WriteEncodedFile(folder, name, WritesOwnFolder(document), [&](const CString& draft) {
+        WriteEncodedFile(document, folder, name, [&](const CString& draft, Placement placement) {
             request.path = draft;
-            return SavePictureAs(request, {}, static_cast<int>(kWhiteTransparency));
+            return SavePictureAs(request, {}, static_cast<int>(kWhiteTransparency), placement);
         });
     if (!path)
         return source;
@@ -382,7 +447,7 @@ CString MakeEncodedPictureName(const CTavoWordDoc& document, const CString& page
         CString numbered = CString::Formatted(pattern, number);
         if (prefixed)
             numbered = context.pictureNamePrefix + numbered;
-        if (!CFileFind(InFolder(writingFolder, numbered) + L".*").Next())
+        if (!HoldsFileTitled(document, writingFolder, numbered))
         {
             last = number;
             return numbered + extension;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/core/File.h"
 #include "imaging/codecs/ImgStream.h"
 #include "imaging/codecs/Picture.h"
 
@@ -30,7 +31,8 @@ std::vector<GifImage> LoadGifFrames(CImgMemStream& stream);
 CSize GetGifSize(ByteSpan bytes);
 
 // Writes a PackedDib of at most 8 bits. The transparent colour is 0x00RRGGBB. A failure leaves no new file.
-bool SaveDibAsGif(const CString& path, HGLOBAL dib, int transparentColour = kNoTransparency);
+bool SaveDibAsGif(const CString& path, HGLOBAL dib, int transparentColour = kNoTransparency,
+                  Placement placement = Placement::Beside);
 
 namespace GifFormat
 {

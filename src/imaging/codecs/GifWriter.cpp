@@ -119,7 +119,7 @@ void WritePixels(CByteWriter& out, const CDib& dib)
 }
 } // namespace
 
-bool SaveDibAsGif(const CString& path, HGLOBAL picture, int transparentColour)
+bool SaveDibAsGif(const CString& path, HGLOBAL picture, int transparentColour, Placement placement)
 {
     const CDib dib(picture);
     if (!dib || !dib.IsIndexed() || dib.GetWidth() > UINT16_MAX || dib.GetHeight() > UINT16_MAX)
@@ -135,5 +135,5 @@ bool SaveDibAsGif(const CString& path, HGLOBAL picture, int transparentColour)
     WriteSizeAndPalette(out, dib, 0, 0);
     WritePixels(out, dib);
     out.WriteU8(kTrailer);
-    return WriteFileBytes(path, out.GetBytes());
+    return WriteFileBytes(path, out.GetBytes(), placement);
 }

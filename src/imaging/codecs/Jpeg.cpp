@@ -216,11 +216,11 @@ CSize GetJpegSize(ByteSpan bytes)
     return TryDecode([&] { return CJpegDecoder().ReadHeader(bytes); });
 }
 
-bool SaveDibAsJpeg(const CString& path, HGLOBAL picture)
+bool SaveDibAsJpeg(const CString& path, HGLOBAL picture, Placement placement)
 {
     const CDib dib(picture);
     return dib && TryDecode([&] {
-               CReplacementFile file(path);
+               CReplacementFile file(path, placement);
                WriteDibJpeg(file, dib);
                file.Commit();
                return true;

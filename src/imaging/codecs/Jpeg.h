@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/core/File.h"
 #include "imaging/codecs/ImgStream.h"
 #include "imaging/codecs/Picture.h"
 
@@ -10,4 +11,4 @@ CDecodedPicture LoadJpegDib(CImgMemStream& stream, CSize requestedSize = {});
 CSize GetJpegSize(ByteSpan bytes);
 
 // Writes a PackedDib of any depth at quality 90. A failure leaves no new file.
-bool SaveDibAsJpeg(const CString& path, HGLOBAL dib);
+bool SaveDibAsJpeg(const CString& path, HGLOBAL dib, Placement placement = Placement::Beside);

@@ -118,17 +118,17 @@ void WashOut(HGLOBAL picture)
             dib.SetColour(x, y, lightened(dib.GetColour(x, y)));
 }
 
-bool WriteGlobalToFile(const CString& path, HGLOBAL data)
+bool WriteGlobalToFile(const CString& path, HGLOBAL data, Placement placement)
 {
     const CGlobalLock lock(data);
-    return lock && WriteFileBytes(path, lock.GetBytes());
+    return lock && WriteFileBytes(path, lock.GetBytes(), placement);
 }
 
-bool SavePictureAs(const CPictureRequest& request, CSize size, int transparentColour)
+bool SavePictureAs(const CPictureRequest& request, CSize size, int transparentColour, Placement placement)
 {
     const PictureType target = GetPictureTypeByName(request.path);
     if (target != PictureType::Unknown && target == request.type)
-        return WriteGlobalToFile(request.path, request.data.Get());
+        return WriteGlobalToFile(request.path, request.data.Get(), placement);
     if (target != PictureType::Jpeg && target != PictureType::Gif)
         return false;
 
@@ -136,8 +136,8 @@ bool SavePictureAs(const CPictureRequest& request, CSize size, int transparentCo
     if (GetMetafileDescriptor(picture.Get()))
         picture = RenderPictureToDib(picture.Get(), size, target == PictureType::Gif ? 8 : 24);
     if (target == PictureType::Jpeg)
-        return SaveDibAsJpeg(request.path, picture.Get());
+        return SaveDibAsJpeg(request.path, picture.Get(), placement);
     if (GetDibBitCount(picture.Get()) > 8)
         picture = ConvertDibTo332(picture.Get());
-    return SaveDibAsGif(request.path, picture.Get(), transparentColour);
+    return SaveDibAsGif(request.path, picture.Get(), transparentColour, placement);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/core/File.h"
 #include "imaging/tools/DibDrawing.h"
 
 class CDC;
@@ -22,6 +23,7 @@ void DrawTiledScaled(CDC& dc, const CRect& target, HGLOBAL dib, int scalePercent
 void WashOut(HGLOBAL dib);
 
 // A failure leaves no new file.
-bool WriteGlobalToFile(const CString& path, HGLOBAL data);
+bool WriteGlobalToFile(const CString& path, HGLOBAL data, Placement placement = Placement::Beside);
 // Writes the request's data to its path, in the format of the path's extension.
-bool SavePictureAs(const CPictureRequest& request, CSize size, int transparentColour = kNoTransparency);
+bool SavePictureAs(const CPictureRequest& request, CSize size, int transparentColour = kNoTransparency,
+                   Placement placement = Placement::Beside);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/core/File.h"
 #include "framework/core/Geometry.h"
 #include "framework/core/Object.h"
 #include "framework/core/String.h"
@@ -305,7 +306,7 @@ public:
     // With the current pen and brush.
     void DrawSelectionHandles(CDC& dc) const;
     // In the format of the file's extension. Returns the size in pixels; none on failure.
-    virtual std::optional<CSize> SaveAsImage(CTavoWordDoc& document, const CString& path);
+    virtual std::optional<CSize> SaveAsImage(CTavoWordDoc& document, const CString& path, Placement placement);
     // A packed 24-bit DIB; null on failure.
     CDecodedPicture RenderToBitmap(CTavoWordDoc& document, CDC& dc, int zoom);
     // A shape type or an autoshape command; kNoShapeType gives a plain outline.

@@ -187,7 +187,7 @@ void CFrame::DrawSelectionHandles(CDC& dc) const
         dc.Rectangle(CRect(point, CSize(1, 1)).Inflated(kHandleRadius, kHandleRadius));
 }
 
-std::optional<CSize> CFrame::SaveAsImage(CTavoWordDoc& document, const CString& path)
+std::optional<CSize> CFrame::SaveAsImage(CTavoWordDoc& document, const CString& path, Placement placement)
 {
     const CDrawContext context = MakeExportContext(document, kFullZoom);
     const CRect area = context.TwipsToDevice(GetOuterRect(OuterRectMode::Drawn));
@@ -197,7 +197,7 @@ std::optional<CSize> CFrame::SaveAsImage(CTavoWordDoc& document, const CString& 
     request.path = path;
     request.type = PictureType::Decoded;
     request.data = CGlobalMemory(RenderArea(*this, context, CClientDC(), area, bitsPerPixel).Detach());
-    if (!request.data || !SavePictureAs(request, area.Size(), kWhite))
+    if (!request.data || !SavePictureAs(request, area.Size(), kWhite, placement))
         return std::nullopt;
     return area.Size();
 }

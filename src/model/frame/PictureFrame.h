@@ -97,7 +97,7 @@ public:
     std::unique_ptr<CFrame> Clone() const override;
     bool HitTest(CPoint point, int tolerance) const override;
     void Draw(CDC& dc, const CDrawContext& context) override;
-    std::optional<CSize> SaveAsImage(CTavoWordDoc& document, const CString& path) override;
+    std::optional<CSize> SaveAsImage(CTavoWordDoc& document, const CString& path, Placement placement) override;
     void SerializeRecord(CRecordArchive& archive) override;
 
 private:

@@ -204,7 +204,7 @@ void CPictureFrame::PaintPicture(CDC& dc, const CDrawContext& context, HGLOBAL p
         DrawPicture(dc, picture, target, crop);
 }
 
-std::optional<CSize> CPictureFrame::SaveAsImage(CTavoWordDoc& document, const CString& path)
+std::optional<CSize> CPictureFrame::SaveAsImage(CTavoWordDoc& document, const CString& path, Placement placement)
 {
     const CPictureEntry* stored = document.GetPictures().FindById(m_pictureId);
     if (!stored || !stored->GetData())
@@ -217,7 +217,7 @@ std::optional<CSize> CPictureFrame::SaveAsImage(CTavoWordDoc& document, const CS
     request.type = stored->GetType();
     request.data = CGlobalMemory(stored->GetData());
     const CScopeGuard giveBack([&request] { request.data.Detach(); });
-    return SavePictureAs(request, size, kWhite) ? std::optional(size) : std::nullopt;
+    return SavePictureAs(request, size, kWhite, placement) ? std::optional(size) : std::nullopt;
 }
 
 CGifFrameList* CPictureFrame::EnsureAnimation(CPictureStore& store)

@@ -106,6 +106,25 @@ TEST(ReplacementFile, LeavesTheTargetUntilItIsCommitted)
     DeleteFileW(path.c_str());
 }
 
+// Written in its place, a new file never takes the place of one that is there, and is gone unless it was committed.
+TEST(ReplacementFile, PlacedNewWritesOnlyWhereNothingIs)
+{
+    wchar_t folder[MAX_PATH];
+    GetTempPathW(MAX_PATH, folder);
+    const CString path = CString(folder) + L"placed-new.txt";
+    DeleteFileW(path.c_str());
+    {
+        CReplacementFile file(path, Placement::New);
+        EXPECT_EQ(file.GetFilePath(), path);
+        file.WriteText("abandoned");
+    }
+    EXPECT_FALSE(FileExists(path));
+    ASSERT_TRUE(WriteFileBytes(path, AsBytes("first"), Placement::New));
+    EXPECT_FALSE(WriteFileBytes(path, AsBytes("second"), Placement::New));
+    EXPECT_EQ(AsChars(*ReadFileBytes(path)), "first");
+    DeleteFileW(path.c_str());
+}
+
 TEST(Time, KeepsKoreanTextBetweenDirectives)
 {
     EXPECT_EQ(CTime(2024, 3, 5, 13, 30, 0).Format(L"%Y년 %#m월 %d일 %q%"), L"2024년 3월 05일 %q%");
