@@ -5,7 +5,6 @@
 #include "document/EditorOptions.h"
 #include "document/TavoWordDoc.h"
 #include "engine/caret/Caret.h"
-#include "framework/core/CodePage.h"
 #include "framework/core/File.h"
 #include "framework/core/ScopeGuard.h"
 #include "model/frame/Frame.h"
@@ -13,7 +12,6 @@
 #include "net/Urls.h"
 #include "net/mime/MimeParser.h"
 #include "net/mime/MimeWriter.h"
-#include "net/mime/TextCodecs.h"
 
 namespace
 {
@@ -22,20 +20,6 @@ constexpr int kNoField = -1;
 InputFieldOptions MakeFieldOptions(bool protect, bool show)
 {
     return {.protect = protect, .showBackground = show};
-}
-
-// A text part that names no charset and has no byte-order mark is UTF-16 when its bytes say so: text in a single-byte
-// or multi-byte code page, UTF-8 included, never holds a zero byte, and UTF-16 of Latin text always does.
-bool IsUnmarkedUtf16(std::string_view bytes, std::wstring_view charset)
-{
-    const bool marked =
-        bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF") || bytes.starts_with("\xEF\xBB\xBF");
-    return charset.empty() && !marked && bytes.size() % 2 == 0 && bytes.find('\0') != std::string_view::npos;
-}
-
-CString DecodeTextPart(std::string_view bytes, std::wstring_view charset)
-{
-    return IsUnmarkedUtf16(bytes, charset) ? DecodeText(bytes, kCodePageUtf16) : DecodeCharsetText(bytes, charset);
 }
 } // namespace
 
@@ -122,12 +106,11 @@ bool CTavoXCtrl::PutFieldMime(const CString& fieldName, const CString& mimeData,
     const CScopeGuard deleteFile([&] { ::DeleteFileW(path.c_str()); });
     if (!text)
         return InsertPictureInField(fieldName, path, background);
-    // The part is read in the charset it names, after a byte-order mark if it has one, as every other text part of a
-    // message is: a part in UTF-8 or a Korean code page, which mail carries, would come out as other characters if its
-    // bytes were taken as UTF-16 whatever it says. UTF-16 text reads as such behind its mark or its charset, and
-    // without either when its bytes show it.
-    const std::optional<ByteVector> content = ReadFileBytes(path);
-    return content && PutFieldText(fieldName, DecodeTextPart(AsChars(*content), part->GetCharset().View()));
+    // The part is read in the charset it names: a part in UTF-8 or a Korean code page, which mail carries, would come
+    // out as other characters if its bytes were taken as UTF-16 whatever it says. A part that names none is UTF-16,
+    // as the host's text is, and a byte-order mark decides over both and is dropped.
+    const std::optional<CString> content = ReadHostTextPart(*part);
+    return content && PutFieldText(fieldName, *content);
 }
 
 bool CTavoXCtrl::EditField(const CString& fieldName, const CString& direction, bool protectFlag, bool showFlag)

@@ -3,6 +3,8 @@
 #include "framework/core/File.h"
 #include "model/util/Charset.h"
 #include "net/Paths.h"
+#include "net/mime/MimeParser.h"
+#include "net/mime/TextCodecs.h"
 
 namespace
 {
@@ -44,12 +46,9 @@ CString DecodeHostText(ByteSpan bytes, std::wstring_view charset)
         return SwapUtf16Bytes(Utf16FromBytes(bytes.subspan(std::size(kUtf16BigMark))));
     if (StartsWithBytes(bytes, kUtf8Mark))
         return Utf8ToString(AsChars(bytes.subspan(std::size(kUtf8Mark))));
-    const UINT codePage = charset.empty() ? 0 : CharsetToCodePage(charset);
-    if (codePage == 0 || codePage == kCodePageUtf16)
+    if (Trimmed(charset).empty())
         return Utf16FromBytes(bytes);
-    if (codePage == kCodePageUtf16BigEndian)
-        return SwapUtf16Bytes(Utf16FromBytes(bytes));
-    return CodePageToString(AsChars(bytes), codePage);
+    return DecodeCharsetText(AsChars(bytes), charset);
 }
 
 std::optional<CString> ReadHostTextFile(const CString& path, std::wstring_view charset)
@@ -58,6 +57,20 @@ std::optional<CString> ReadHostTextFile(const CString& path, std::wstring_view c
     if (!bytes)
         return std::nullopt;
     return DecodeHostText(*bytes, charset);
+}
+
+std::optional<CString> ReadHostTextPart(const CMimePart& part)
+{
+    // A body that is not encoded is the message's own characters, which the host passes as UTF-16. With no charset
+    // to say how, its file holds them narrowed or in UTF-8, so the characters are taken as they stand.
+    if (part.GetCharset().IsEmpty() && !part.IsBodyEncoded())
+    {
+        std::wstring_view body = part.GetBody();
+        if (body.starts_with(L'\uFEFF'))
+            body.remove_prefix(1);
+        return CString(body);
+    }
+    return ReadHostTextFile(part.GetFilePath(), part.GetCharset().View());
 }
 
 CString JoinBracketedNames(const std::vector<CString>& names)

@@ -5,10 +5,15 @@
 
 // Texts that the automation members exchange with the host, and the files behind them.
 
+class CMimePart;
+
 // Bytes of a file as text: by their byte-order mark, else by the named charset, else as UTF-16. The mark is dropped.
+// A charset that is not known reads as UTF-8 when the bytes pass for it, else in the system's code page.
 CString DecodeHostText(ByteSpan bytes, std::wstring_view charset = {});
 // Nothing when the file cannot be read.
 std::optional<CString> ReadHostTextFile(const CString& path, std::wstring_view charset = {});
+// A saved text part of a host's message, by the same rule; nothing when its file cannot be read.
+std::optional<CString> ReadHostTextPart(const CMimePart& part);
 
 // Each name in "<" and ">", one after the other.
 CString JoinBracketedNames(const std::vector<CString>& names);

@@ -595,17 +595,19 @@ bool CTavoXCtrl::AddMimeValue(const CString& mime, bool front)
     const CScopedValue cid(m_saveContext->picturesAsCid, true);
     if (!message.SaveParts(received.folder))
         return false;
-    if (!message.WriteHtmlPart())
+    // Plain text is read as a field's text part is, in its charset and as UTF-16 when it names none.
+    const bool plainText = root->GetContentType() == L"text/plain";
+    if (!plainText && !message.WriteHtmlPart())
         return false;
     const CString path = message.GetHtmlPartPath();
     m_pDoc->SetBaseUrl(path);
-    // Both are UTF-16 behind a byte-order mark now, as is a picture's page; a part of another kind adds only its
+    // A page is UTF-16 behind a byte-order mark now, as is a picture's page; a part of another kind adds only its
     // attachments.
-    std::optional<CString> text = ReadHostTextFile(path);
+    std::optional<CString> text = plainText ? ReadHostTextPart(*root) : ReadHostTextFile(path);
     if (!text)
         return false;
     // Plain text in the fixed-pitch face, as a mail reader shows it and as an opened message shows it.
-    if (root->GetContentType() == L"text/plain")
+    if (plainText)
         text = L"<code>" + PlainTextToHtml(*text) + L"</code>";
     else if (root->GetContentType() != L"text/html" && !message.IsMainPicture())
         text.emplace();

@@ -88,6 +88,8 @@ public:
     // A parameter of the Content-Type or Content-Disposition header; empty when there is none.
     CString GetParameter(std::wstring_view name) const;
     std::wstring_view GetBody() const { return m_body; }
+    // Whether the body carries bytes in base64 or quoted-printable; any other body is the message's own characters.
+    bool IsBodyEncoded() const;
     // About how many bytes the body decodes to.
     size_t GetDecodedSizeEstimate() const;
 

@@ -210,6 +210,12 @@ void CMimePart::MakeFilePath(const CString& folder, const CString& generatedTitl
     SetFilePath({}, generatedTitle);
 }
 
+bool CMimePart::IsBodyEncoded() const
+{
+    const CString encoding = EncodingLetters(m_header.transferEncoding);
+    return encoding == L"base64" || encoding == L"quotedprintable";
+}
+
 size_t CMimePart::GetDecodedSizeEstimate() const
 {
     const size_t length = m_body.size();

@@ -94,8 +94,9 @@ bool CImageToolBar::LoadToolBarImages(UINT resourceId)
         return false;
     m_stripId = resourceId;
     SetSizes(kImageSize + kButtonPadding, kImageSize);
-    // A bar whose strip is missing is not made, and neither is the frame that asks for it.
-    return LoadImages();
+    // Only the buttons decide: a bar whose strip is missing is made and works, without pictures.
+    LoadImages();
+    return true;
 }
 
 bool CImageToolBar::LoadImages()

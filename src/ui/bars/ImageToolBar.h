@@ -15,6 +15,7 @@ public:
     ~CImageToolBar() override;
 
     // Loads the buttons and the strip of pictures with this id; the strip's first pixel is its transparent colour.
+    // False when the buttons cannot be loaded; a missing strip leaves the bar without pictures.
     bool LoadToolBarImages(UINT resourceId);
     // Makes the pictures anew, for the present colours.
     void ReloadBitmap();

@@ -43,6 +43,27 @@ CString MessageOf(const CString& html)
     sender.PutHtml(html);
     return sender.Call<CString>(L"GetMimeValue");
 }
+
+// Plain text parts that name no charset, as a host builds them: UTF-16, with or without a byte-order mark, or the
+// message's own characters.
+struct UnlabelledText
+{
+    const wchar_t* encoding;
+    const wchar_t* body;
+    const wchar_t* text;
+};
+constexpr UnlabelledText kUnlabelledTexts[] = {
+    {L"base64", L"QK6gzBjC", L"김철수"}, // no zero byte among them
+    {L"base64", L"SwBpAG0AIABArg==", L"Kim 김"},
+    {L"base64", L"//5Arg==", L"김"},
+    {L"8bit", L"김 철수", L"김 철수"},
+};
+
+CString UnlabelledPart(const UnlabelledText& part)
+{
+    return L"Content-Type: text/plain\r\nContent-Transfer-Encoding: " + CString(part.encoding) + L"\r\n\r\n" +
+           part.body;
+}
 } // namespace
 
 TEST_F(UntestedMembersTest, HtmlTextReplacesTheDocumentAndReadsItBack)
@@ -106,6 +127,12 @@ TEST_F(UntestedMembersTest, AddMimeValuePutsTheMessageAtTheStartOrInFrontOfTheLa
         EXPECT_EQ(editor.GetText(), test.text) << test.front;
     }
     EXPECT_FALSE(editor.Call<bool>(L"AddMimeValue", CString(), true));
+    for (const UnlabelledText& part : kUnlabelledTexts)
+    {
+        editor.Set(L"HTMLText", CString(L"<p>mine</p>"));
+        EXPECT_TRUE(editor.Call<bool>(L"AddMimeValue", UnlabelledPart(part), true)) << ToUtf8(part.body);
+        EXPECT_EQ(editor.GetText(), CString(part.text) + L"\r\nmine\r\n") << ToUtf8(part.body);
+    }
 }
 
 TEST_F(UntestedMembersTest, TheNativeDocumentTravelsAsOnePart)
@@ -135,7 +162,7 @@ TEST_F(UntestedMembersTest, ATextPartFillsAField)
                          L"6rmAIOyyoOyImA==\r\n"; // "김 철수" in UTF-8
     EXPECT_TRUE(editor.Call<bool>(L"PutFieldMime", CString(L"to"), part, true, false));
     EXPECT_EQ(editor.Call<CString>(L"GetFieldText", CString(L"to")), L"김 철수");
-    // In the charset that the part names; with none, UTF-8 passes for itself.
+    // In the charset that the part names; with none, as UTF-16.
     for (const std::wstring_view type : {L"text/plain; charset=euc-kr", L"text/plain; charset=ks_c_5601-1987"})
     {
         const CString korean = L"Content-Type: " + CString(type) +
@@ -144,13 +171,10 @@ TEST_F(UntestedMembersTest, ATextPartFillsAField)
         EXPECT_TRUE(editor.Call<bool>(L"PutFieldMime", CString(L"to"), korean, true, false));
         EXPECT_EQ(editor.Call<CString>(L"GetFieldText", CString(L"to")), L"김");
     }
-    // With no charset and no byte-order mark: UTF-8 as it stands, and UTF-16 by its zero bytes.
-    for (const auto& [body, expected] : {std::pair{L"6rmA", L"김"}, std::pair{L"SwBpAG0AIABArg==", L"Kim 김"}})
+    for (const UnlabelledText& undeclared : kUnlabelledTexts)
     {
-        const CString undeclared =
-            L"Content-Type: text/plain\r\nContent-Transfer-Encoding: base64\r\n\r\n" + CString(body) + L"\r\n";
-        EXPECT_TRUE(editor.Call<bool>(L"PutFieldMime", CString(L"to"), undeclared, true, false));
-        EXPECT_EQ(editor.Call<CString>(L"GetFieldText", CString(L"to")), expected);
+        EXPECT_TRUE(editor.Call<bool>(L"PutFieldMime", CString(L"to"), UnlabelledPart(undeclared), true, false));
+        EXPECT_EQ(editor.Call<CString>(L"GetFieldText", CString(L"to")), undeclared.text) << ToUtf8(undeclared.body);
     }
     // A picture is no text.
     const CString picture = L"Content-Type: image/png\r\nContent-Transfer-Encoding: base64\r\n\r\niVBORw0KGgo=\r\n";
