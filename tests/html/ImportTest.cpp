@@ -499,6 +499,9 @@ TEST_F(ImportTest, ABreakBeforeABlockEndsItsLine)
         {L"<div>x<br><br><hr></div><div>y</div>", L"x\x000B\x000B\x000C\ny\n"},
         {L"<div><br><br><hr></div><div>y</div>", L"\x000B\x000B\x000C\ny\n"},
         {L"<div><font size=2><br><br><hr></font></div>", L"\x000B\x000B\x000C\n"},
+        // Without a break the text's line ends at the rule all the same.
+        {L"<div>x <b>y</b><hr></div><div>z</div>", L"x y\x000B\x000C\nz\n"},
+        {L"<p>x</p><hr><p>y</p>", L"x\n\x000Cy\n"},
         {L"x<br><p>y</p>", L"x\ny\n"},
         {L"x<br><br><p>y</p>", L"x\x000B\ny\n"},
         {L"<div>x<br><p>y</p></div>", L"x\ny\n"},
