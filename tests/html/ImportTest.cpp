@@ -518,13 +518,42 @@ TEST_F(ImportTest, ABlockOfOnlyALineBreakIsAnEmptyLine)
         {L"<div><b>a</b><br></div><div>b</div>", L"a\nb\n"},
         {L"<div>a</div><div><font size=2><br></font></div><div>b</div>", L"a\n\nb\n"},
         {L"<div dir=ltr><div>a</div><div><br></div><div>b</div></div>", L"a\n\nb\n"},
-        // A break right before a block starts ends the line that the block would end.
-        {L"a<br><div>b</div>", L"a\nb\n"},
+        // A break that ends a paragraph or a list item ends the line that the block's end would end.
         {L"<p>a<br></p><p>b</p>", L"a\nb\n"},
-        {L"a<br><p>b</p>", L"a\nb\n"},
-        {L"<div>a<br><p>b</p></div>", L"a\nb\n"},
-        {L"a<br><ul><li>b</li></ul>", L"a\nb\n"},
         {L"<ul><li>a<br></li></ul>b", L"a\nb\n"},
+    };
+    for (const auto& [html, text] : cases)
+    {
+        CHtmlTestDocument target;
+        ASSERT_TRUE(target.PutHtml(html));
+        EXPECT_STREQ(target.Text().c_str(), CString(text).c_str()) << CString(html).c_str();
+    }
+}
+
+// A break right before a block ends the line it is on, as the block's start would: it adds no empty line, and a second
+// break adds one. A rule is drawn on a line of the paragraph around it, so there the break itself ends the text's line
+// and a break on an empty line is an empty line.
+TEST_F(ImportTest, ABreakBeforeABlockEndsItsLine)
+{
+    const std::pair<std::wstring_view, std::wstring_view> cases[] = {
+        {L"<div>x<br><hr></div><div>y</div>", L"x\x000B\x000C\ny\n"},
+        {L"<div>x<br><br><hr></div><div>y</div>", L"x\x000B\x000B\x000C\ny\n"},
+        {L"<div><br><br><hr></div><div>y</div>", L"\x000B\x000B\x000C\ny\n"},
+        {L"<div><font size=2><br><br><hr></font></div>", L"\x000B\x000B\x000C\n"},
+        // Without a break the text's line ends at the rule all the same.
+        {L"<div>x <b>y</b><hr></div><div>z</div>", L"x y\x000B\x000C\nz\n"},
+        {L"<p>x</p><hr><p>y</p>", L"x\n\x000Cy\n"},
+        {L"x<br><p>y</p>", L"x\ny\n"},
+        {L"x<br><br><p>y</p>", L"x\x000B\ny\n"},
+        {L"<div>x<br><p>y</p></div>", L"x\ny\n"},
+        {L"x<br><div>y</div>", L"x\ny\n"},
+        {L"x<br><br><div>y</div>", L"x\x000B\ny\n"},
+        {L"<div><br><br><div>y</div></div>", L"\x000B\ny\n"},
+        // The table's own paragraph holds no text.
+        {L"x<br><table><tr><td>y</td></tr></table>z", L"x\n\nz\n"},
+        {L"x<br><br><table><tr><td>y</td></tr></table>z", L"x\x000B\n\nz\n"},
+        {L"x<br><ul><li>y</li></ul>", L"x\ny\n"},
+        {L"x<br><br><ul><li>y</li></ul>", L"x\x000B\ny\n"},
     };
     for (const auto& [html, text] : cases)
     {

@@ -1,10 +1,13 @@
 #include "html/tables/HtmlTable.h"
 
 #include "document/TavoWordDoc.h"
+#include "engine/CmdEngine.h"
 #include "engine/caret/Caret.h"
 #include "html/css/CssRules.h"
 #include "html/reader/HtmlDoc.h"
+#include "html/reader/HtmlTextRun.h"
 #include "model/format/StyleSheet.h"
+#include "model/text/Line.h"
 #include "tables/CellProps.h"
 
 int& HtmlTableDepth()
@@ -233,10 +236,28 @@ void CHtmlHorzRule::SetAttributes(const wchar_t* alignText, const wchar_t* color
     width = ParseHtmlLength(widthText, kFullWidth);
 }
 
+namespace
+{
+// Whether nothing that shows stands between the caret and the start of its line, or a line break ends the line before.
+bool IsCaretAtLineStart(const CTavoWordDoc& document)
+{
+    const CCaret& caret = document.GetCaret();
+    const CLine* line = caret.GetLine();
+    const int offset = caret.GetOffset();
+    return IsCaretAtVisibleLineStart(document) ||
+           (line && offset > 0 && offset <= line->GetCellCount() && line->GetCells()[offset - 1].IsLineBreak());
+}
+} // namespace
+
+// A rule is drawn on a line of its own. Text before it on its line ends there, as a browser ends it: left to wrap, that
+// line would be spread across the page in a justified paragraph.
 void CHtmlHorzRule::ImportIntoDocument(CTavoWordDoc* document)
 {
-    if (mode == 0 && document)
-        document->GetCaret().InsertHorizontalLine();
+    if (mode != 0 || !document)
+        return;
+    if (!IsCaretAtLineStart(*document))
+        document->GetEngine().InsertText(std::wstring_view(&CHtmlTextRun::kLineBreak, 1));
+    document->GetCaret().InsertHorizontalLine();
 }
 
 void CHtmlLinkElement::SetValues(const wchar_t* href, const wchar_t* rel)

@@ -420,6 +420,14 @@ bool StartsBlockOfItsOwn(const CHtmlElement& element)
     return IsBlockKind(element.GetKind());
 }
 
+// Whether a line break right before the element ends a line that the element ends anyway. A rule is no such block: it
+// is drawn on a line of the paragraph around it, and so the break is what keeps the text before it on a line of its
+// own (without one, that line is wrapped, and a justified paragraph spreads it across the page).
+bool EndsTheLineBeforeIt(const CHtmlElement& element)
+{
+    return StartsBlockOfItsOwn(element) && !element.IsKind(HtmlElementKind::HorzRule);
+}
+
 bool IsMarker(const CHtmlElement* element)
 {
     return element && element->IsKind(HtmlElementKind::Hyperlink);
@@ -564,7 +572,7 @@ void CleanText(CHtmlTextRun& text, const CHtmlElement& parent, int index)
     else if (final == CHtmlTextRun::kLineBreak && next)
     {
         const auto* run = dynamic_cast<const CHtmlFontRun*>(next);
-        if (StartsBlockOfItsOwn(*next) || (run && run->htmlSize < 0))
+        if (EndsTheLineBeforeIt(*next) || (run && run->htmlSize < 0))
             buffer.RemoveLast();
     }
 }
