@@ -496,6 +496,7 @@ private:
     void NoteFramedLineWidth();
     void FinishFramedParagraphs();
     void PlaceFramedParagraph(CFrame& frame, const CWordPap& pap);
+    int HalfWidthSpaceExcess(const CLineList& lines);
     // Gives the frames that a header's or footer's positioned paragraphs made their place on the page.
     void PlaceStoryFramedParagraphs(const CFrame& story);
 
