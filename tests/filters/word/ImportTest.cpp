@@ -1836,6 +1836,24 @@ TEST_F(WordImportTest, ShadesAShapeThatIsShaded)
     EXPECT_NE(fill.GetGradient().gradientType, GradientType::None);
 }
 
+// A box that lets all through has no fill, where one of half the opacity is drawn with half its dots: a fill of
+// half the dots over the first would hide what stands behind it.
+TEST_F(WordImportTest, LeavesABoxThatLetsAllThroughUnfilled)
+{
+    ASSERT_TRUE(Read(L"seethrough.doc"));
+    std::map<std::wstring, const CFillStyle*> fills;
+    for (const CFrame& frame : body.GetFloatingFrames())
+    {
+        if (frame.GetShape())
+            fills[FrameText(&frame)] = &frame.GetShape()->GetFill();
+    }
+    ASSERT_EQ(fills.size(), 2u);
+    ASSERT_TRUE(fills.contains(L"Clear box") && fills.contains(L"Half box"));
+    EXPECT_FALSE(fills[L"Clear box"]->IsPresent());
+    EXPECT_TRUE(fills[L"Half box"]->IsPresent());
+    EXPECT_EQ(fills[L"Half box"]->GetType(), FillType::Pattern);
+}
+
 // A fill type that the editor has no kind for (9, the background's) leaves the fill that the shape has.
 TEST_F(WordImportTest, KeepsAShapesFillForAFillTypeWithoutAKind)
 {
