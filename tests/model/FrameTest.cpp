@@ -72,6 +72,36 @@ TEST(FrameList, FramesImportedOneByOneTakeTheImportOrder)
     EXPECT_EQ(GetIds(frames), (std::vector{99, 10, 20, 30, 40}));
 }
 
+// A drawing read once for each page, as that of the headers is, keeps its order on every page: the copies of the
+// neighbours on other pages do not count.
+TEST(FrameList, EachPagesCopiesOfADrawingTakeItsOrder)
+{
+    const CImportOrder order({10, 20, 30});
+    CPage pages[3];
+    CFrameList frames;
+    int id = 0;
+    for (CPage& page : pages)
+    {
+        for (const int key : {10, 20, 30})
+        {
+            std::unique_ptr<CFrame> frame = MakeFrame(CFrameType::TextBox, ++id);
+            frame->SetImportKey(key);
+            frame->SetOwner(&page, Propagate::None);
+            frames.InsertByImportOrder(std::move(frame), order);
+        }
+    }
+    for (const CPage& page : pages)
+    {
+        std::vector<int> keys;
+        for (const CFrame& frame : frames)
+        {
+            if (frame.GetPage() == &page)
+                keys.push_back(frame.GetImportKey());
+        }
+        EXPECT_EQ(keys, (std::vector{10, 20, 30}));
+    }
+}
+
 TEST(FrameList, FindsFramesByTheIdsOfAnchorsWhereverTheyMove)
 {
     CFrameList frames, others;

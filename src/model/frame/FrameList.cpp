@@ -47,18 +47,30 @@ CFrame* CFrameList::InsertByImportOrder(std::unique_ptr<CFrame> frame, const CIm
     const std::optional<std::int32_t> next =
         own && place + 1 < order.GetCount() ? std::optional(order.GetKey(place + 1)) : std::nullopt;
     // One walk finds the neighbours, and the listed frames of the earliest objects before the frame's place and from
-    // it on; the first frame of an object is the one that counts.
+    // it on; the first frame of an object is the one that counts. A drawing that is read again for each page (that of
+    // the headers) lists a copy of each object for each page: the neighbour on the frame's own page comes first, as
+    // those on other pages may stand anywhere around it.
     CFrame* earlier = nullptr;
     CFrame* later = nullptr;
+    CFrame* elsewhere = nullptr; // the first neighbour on another page
+    bool elsewhereBefore = false;
     int earlierIndex = place;
     int laterIndex = order.GetCount();
     for (CFrame& listed : *this)
     {
         const std::int32_t key = listed.GetImportKey();
-        if (key == previous)
-            return InsertAfter(&listed, std::move(frame));
-        if (key == next)
-            return InsertBefore(&listed, std::move(frame));
+        if (key == previous || key == next)
+        {
+            const bool before = key == next;
+            if (listed.GetPage() == frame->GetPage())
+                return before ? InsertBefore(&listed, std::move(frame)) : InsertAfter(&listed, std::move(frame));
+            if (!elsewhere)
+            {
+                elsewhere = &listed;
+                elsewhereBefore = before;
+            }
+            continue;
+        }
         const std::optional<int> index = order.Find(key);
         if (index && *index < earlierIndex)
         {
@@ -71,6 +83,8 @@ CFrame* CFrameList::InsertByImportOrder(std::unique_ptr<CFrame> frame, const CIm
             laterIndex = *index;
         }
     }
+    if (elsewhere)
+        return elsewhereBefore ? InsertBefore(elsewhere, std::move(frame)) : InsertAfter(elsewhere, std::move(frame));
     if (earlier)
         return InsertAfter(earlier, std::move(frame));
     return later ? InsertBefore(later, std::move(frame)) : AddTail(std::move(frame));

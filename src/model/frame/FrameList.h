@@ -45,9 +45,9 @@ public:
     CFrame* AddTail(std::unique_ptr<CFrame> frame) { return InsertAfter(nullptr, std::move(frame)); }
     // Before the first frame with a greater z-order. kNoZOrder appends, and leaves the frame's own z-order alone.
     CFrame* AddByZOrder(std::unique_ptr<CFrame> frame, int zOrder);
-    // Beside the listed frame of the object before or after the frame's own in the import order (by import key);
-    // failing those, after the frame of the first earlier object that is listed, or before that of the first later
-    // one; else at the tail.
+    // Beside the listed frame of the object before or after the frame's own in the import order (by import key), one
+    // on the frame's own page first; failing those, after the frame of the first earlier object that is listed, or
+    // before that of the first later one; else at the tail.
     CFrame* InsertByImportOrder(std::unique_ptr<CFrame> frame, const CImportOrder& order);
 
     // These move all frames of the other list here, in their order.

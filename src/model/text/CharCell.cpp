@@ -18,10 +18,14 @@ namespace
 constexpr CCharFormat kPlainFormat;
 constexpr std::size_t kSmallestRoom = 16; // cells
 
+bool IsOrdinary(const CCharFormat& format)
+{
+    return format.kind == CellKind::Character && format.flags.IsEmpty();
+}
+
 bool IsOrdinary(const CCharCell& cell)
 {
-    const CCharFormat& format = cell.GetFormat();
-    return format.kind == CellKind::Character && format.flags.IsEmpty();
+    return IsOrdinary(cell.GetFormat());
 }
 
 bool IsCjk(const CCharCell& cell)
@@ -31,7 +35,7 @@ bool IsCjk(const CCharCell& cell)
 
 // The printable codes of the single-byte range, and the letters of the alphabets that are set in a Latin face: Latin
 // with its accents, Greek and Cyrillic.
-bool IsAlphabetic(const CCharCell& cell)
+bool IsAlphabetic(const CCharCell& cell, const CCharFormatTable* formats)
 {
     constexpr wchar_t kLastLatinCode = 143;
     constexpr wchar_t kFirstAccentedLetter = 0xC0, kLastCyrillicLetter = 0x52F;
@@ -39,7 +43,7 @@ bool IsAlphabetic(const CCharCell& cell)
     const bool letter =
         code > kSpaceCode &&
         (code <= kLastLatinCode || (code >= kFirstAccentedLetter && code <= kLastCyrillicLetter && ::iswalpha(code)));
-    return letter && IsOrdinary(cell);
+    return letter && (formats ? IsOrdinary(formats->GetAt(cell.formatIndex)) : IsOrdinary(cell));
 }
 
 // Old files hold a code of code page 949 in each text cell, with the lead byte in its high half.
@@ -344,9 +348,10 @@ bool CCharCellArray::IsBetweenCjk(int index) const
     return index <= 0 || index >= GetCount() - 1 || IsCjk((*this)[index - 1]) || IsCjk((*this)[index + 1]);
 }
 
-bool CCharCellArray::IsBetweenAlphabetic(int index) const
+bool CCharCellArray::IsBetweenAlphabetic(int index, const CCharFormatTable* formats) const
 {
-    return index > 0 && index < GetCount() - 1 && IsAlphabetic((*this)[index - 1]) && IsAlphabetic((*this)[index + 1]);
+    return index > 0 && index < GetCount() - 1 && IsAlphabetic((*this)[index - 1], formats) &&
+           IsAlphabetic((*this)[index + 1], formats);
 }
 
 void CCharCellArray::Serialize(CRecordArchive& archive)

@@ -130,8 +130,9 @@ public:
     void AppendAsBytes(CString& text, int first, int end, bool keepTabs) const;
     // Has a Hangul or CJK neighbour, or stands at an end of the line.
     bool IsBetweenCjk(int index) const;
-    // Has a letter of an alphabet (Latin, Greek or Cyrillic) on each side.
-    bool IsBetweenAlphabetic(int index) const;
+    // Has a letter of an alphabet (Latin, Greek or Cyrillic) on each side; by the formats of the current document
+    // unless others are given.
+    bool IsBetweenAlphabetic(int index, const CCharFormatTable* formats = nullptr) const;
 
     void Serialize(CRecordArchive& archive);
 

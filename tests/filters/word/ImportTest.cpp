@@ -16,6 +16,8 @@
 #include "framework/core/Handle.h"
 #include "framework/ole/StreamFile.h"
 #include "imaging/store/PictureStore.h"
+#include "layout/flow/Navigation.h"
+#include "layout/measure/TextMeasure.h"
 #include "model/DocBody.h"
 #include "model/field/Field.h"
 #include "model/field/FieldList.h"
@@ -1894,6 +1896,24 @@ TEST_F(WordImportTest, ShadesAShapeThatIsShaded)
     EXPECT_NE(fill.GetGradient().gradientType, GradientType::None);
 }
 
+// A box that lets all through has no fill, where one of half the opacity is drawn with half its dots: a fill of
+// half the dots over the first would hide what stands behind it.
+TEST_F(WordImportTest, LeavesABoxThatLetsAllThroughUnfilled)
+{
+    ASSERT_TRUE(Read(L"seethrough.doc"));
+    std::map<std::wstring, const CFillStyle*> fills;
+    for (const CFrame& frame : body.GetFloatingFrames())
+    {
+        if (frame.GetShape())
+            fills[FrameText(&frame)] = &frame.GetShape()->GetFill();
+    }
+    ASSERT_EQ(fills.size(), 2u);
+    ASSERT_TRUE(fills.contains(L"Clear box") && fills.contains(L"Half box"));
+    EXPECT_FALSE(fills[L"Clear box"]->IsPresent());
+    EXPECT_TRUE(fills[L"Half box"]->IsPresent());
+    EXPECT_EQ(fills[L"Half box"]->GetType(), FillType::Pattern);
+}
+
 // A fill type that the editor has no kind for (9, the background's) leaves the fill that the shape has.
 TEST_F(WordImportTest, KeepsAShapesFillForAFillTypeWithoutAKind)
 {
@@ -2354,6 +2374,45 @@ TEST_F(WordImportTest, PutsAFooterPageNumberOfThePageNumberingAtTheFooter)
     // Where the footer reaches up over the body's edge, the number stands at that edge.
     const long distance = page.GetFooterFrame()->GetRect().top - page.GetBodyFrames().GetHead()->GetRect().bottom;
     EXPECT_EQ(entry->bodyDistance, std::max(0L, distance));
+}
+
+// A footer's positioned paragraph sized to its text makes room for its page number as the layout sets it, so that
+// the number stays on the line of its text on every page.
+TEST_F(WordImportTest, KeepsThePageNumberOfATextSizedFooterFrameOnItsLine)
+{
+    const int32_t footer = CpOfText(FixturePath(L"headers.doc"), L"Page ");
+    ASSERT_GT(footer, 0);
+    StreamMap streams = ReadStreams(FixturePath(L"headers.doc"));
+    // At the right of the margins, 14000 twips down the page, with no width of its own.
+    ASSERT_TRUE(GiveTextFrom(streams, footer, {0x1B, 0x26, 0x50, 0x18, 0x84, 0xF8, 0xFF, 0x19, 0x84, 0xB0, 0x36}));
+    const CString path = folder.PathOf(L"sized-footer.doc");
+    WriteCompoundFile(path, streams);
+    CHostedEditor editor;
+    ASSERT_TRUE(editor.Call<bool>(L"OpenFileDirect", path));
+    CTavoWordDoc& opened = editor.GetDocument();
+    ASSERT_GT(editor.Call<int>(L"GetTotalPage"), 1);
+    const CCharFormatTable& formats = opened.GetCharFormats();
+    int seen = 0;
+    for (CFrame& frame : opened.GetActiveFloatingFrames())
+    {
+        if (!frame.GetPage() || !frame.GetLines() || !EnsureFrameLaidOut(opened, frame))
+            continue;
+        const int number = frame.GetPage()->GetNumber();
+        SCOPED_TRACE(number);
+        ++seen;
+        ASSERT_EQ(frame.GetLines()->GetCount(), 1);
+        std::wstring laid;
+        for (const CCharCell& cell : frame.GetFirstLine()->GetCells())
+        {
+            const CCharFormat& format = formats.GetAt(cell.formatIndex);
+            if (format.kind == CellKind::Character && format.flags.Has(CellFlag::PageNumber))
+                laid += FormatPageNumberText(opened, number, cell.code).View();
+            else if (cell.IsText(formats) && cell.code != kParagraphEndCode)
+                laid += cell.code;
+        }
+        EXPECT_EQ(laid, L"Page " + std::to_wstring(number));
+    }
+    EXPECT_EQ(seen, editor.Call<int>(L"GetTotalPage"));
 }
 
 // A positioned paragraph of a footer placed down the page or the margins stands there on every page, as the body's

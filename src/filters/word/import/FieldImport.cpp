@@ -9,6 +9,8 @@
 #include "model/DocBody.h"
 #include "model/field/Field.h"
 #include "model/field/FieldList.h"
+#include "model/page/Page.h"
+#include "model/page/PageArray.h"
 #include "model/text/Line.h"
 #include "model/text/LineList.h"
 
@@ -151,7 +153,10 @@ std::optional<CCharCell> CWordConverter::ImportFieldResultChar(CWordOpenField& f
         return std::nullopt;
     }
     if (HasField(WordFieldKind::NumPages, field))
+    {
+        field.result += code;
         return std::nullopt;
+    }
     // The first object of a result is what a link over it names; it is no text of the link.
     if ((code == kPictureAnchor || code == kDrawnObjectAnchor) && field.anchor < 0)
         return ImportFieldObject(field, cp, code);
@@ -216,6 +221,7 @@ void CWordConverter::EndField(OpenField& state)
         break;
     case WordFieldKind::NumPages:
         AppendCell(line, MakeWordPageFieldCell(m_body.GetCharFormats(), kPageCountCode, m_charFormat));
+        CountPageFieldWidth(field.result);
         break;
     case WordFieldKind::Page:
         if (m_pageNumberState)
@@ -227,7 +233,10 @@ void CWordConverter::EndField(OpenField& state)
             if (pap.pcVert != 0 && pap.pcHorz != 0 && !m_framed)
                 ApplyPageNumberField(m_charFormat);
             else
+            {
                 AppendCell(line, MakeWordPageFieldCell(m_body.GetCharFormats(), kPageNumberCode, m_charFormat));
+                CountPageFieldWidth(std::to_wstring(NumberOfPageBeingRead()));
+            }
             m_pageNumberState = false;
         }
         break;
@@ -239,6 +248,23 @@ void CWordConverter::EndField(OpenField& state)
         inContents = false;
         m_inField = false;
     }
+}
+
+// A header or footer is read once for each page, so its number is known; the count is not before the body is read,
+// and is taken as the file last showed it. The text is set in the wide slot's face, as the layout sets it.
+void CWordConverter::CountPageFieldWidth(std::wstring_view shown)
+{
+    for (const wchar_t code : shown)
+        m_linePosition += CharWidth(code, m_charFormat, true);
+    NoteFramedLineWidth();
+}
+
+int CWordConverter::NumberOfPageBeingRead() const
+{
+    const int pageCount = m_body.GetBodyPages().GetCount();
+    const int page = m_currentPage ? m_currentPage->GetNumber() : pageCount;
+    const int number = m_body.GetPageNumbering().GetNumberForPage(page, pageCount);
+    return number > 0 ? number : page;
 }
 
 wchar_t WordPageFieldCode(std::wstring_view instruction)

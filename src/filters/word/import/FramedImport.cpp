@@ -103,8 +103,11 @@ void CWordConverter::FinishFramedParagraphs()
     if (lines.IsEmpty() || !m_currentPage)
         return;
     const CWordPap& pap = framed->pap;
-    const int width =
-        pap.dxaWidth > 0 ? pap.dxaWidth + kFrameAllowance : (framed->widest > 0 ? framed->widest : kNarrowestFrame);
+    // A frame sized to its text holds its widest line within the insets, as the layout measures the line.
+    const int width = pap.dxaWidth > 0     ? pap.dxaWidth + kFrameAllowance
+                      : framed->widest > 0 ? framed->widest + HalfWidthSpaceExcess(lines) + kFramedTextInsets.left +
+                                                 kFramedTextInsets.right
+                                           : kNarrowestFrame;
     const int height = pap.wHeightAbs != 0 && static_cast<int>(pap.wHeightAbs & 0x7FFF) >= collectedHeight
                            ? (pap.wHeightAbs & 0x7FFF) + kFrameAllowance
                            : std::max(collectedHeight, 1);
@@ -128,6 +131,31 @@ void CWordConverter::FinishFramedParagraphs()
     anchor.SetFlags(LineFlag::NeedsLayout | LineFlag::ParagraphStart | LineFlag::ParagraphEnd | LineFlag::HasAnchors);
     anchor.SetY(m_usedHeight + added.GetRect().Height());
     m_paragraphFirstLine = body.GetCount();
+}
+
+// In a document that balances its widths, the layout gives a space that does not stand between letters half the
+// wide slot's size, where the reader counted it in the Latin face: the most that a line's spaces so add.
+int CWordConverter::HalfWidthSpaceExcess(const CLineList& lines)
+{
+    if (!m_body.GetFlags().Has(DF_HALF_WIDTH_SPACES))
+        return 0;
+    const CCharFormatTable& formats = m_body.GetCharFormats();
+    int largest = 0;
+    for (const CLine& line : lines)
+    {
+        const CCharCellArray& cells = line.GetCells();
+        int excess = 0;
+        for (int index = 0; index < cells.GetCount(); ++index)
+        {
+            const CCharCell& cell = cells[index];
+            if (cell.code != kSpaceCode || !cell.IsText(formats) || cells.IsBetweenAlphabetic(index, &formats))
+                continue;
+            const int half = formats.GetAt(cell.formatIndex).wideSize / 2;
+            excess += std::max(0, half - CharWidth(kSpaceCode, cell.formatIndex));
+        }
+        largest = std::max(largest, excess);
+    }
+    return largest;
 }
 
 // The layout places a floating frame where it lays the line that anchors it, but an opened document's headers and

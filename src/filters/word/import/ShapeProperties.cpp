@@ -445,11 +445,13 @@ void CWordConverter::ApplyShapeProperties(const CEscherShapeRecord& shape, CDraw
 {
     constexpr int kDefaultLineWidth = 15;
     constexpr int kOpacityPattern = 6;
+    constexpr int32_t kOpaque = 0x10000; // an opacity of 1 in 16.16 fixed point
     CLineStyle& line = item.GetLine();
     CFillStyle& fill = item.GetFill();
     CShape* autoShape = dynamic_cast<CShape*>(&item);
     line.SetWidth(kDefaultLineWidth);
     BaseColors base;
+    bool clearFill = false;
     // In stored order: a later entry of the same id wins.
     for (const std::unique_ptr<CEscherPropEntry>& property : shape.properties)
     {
@@ -543,8 +545,13 @@ void CWordConverter::ApplyShapeProperties(const CEscherShapeRecord& shape, CDraw
                 base.fill = *color;
             }
             break;
-        // A see-through fill is drawn as a pattern fill (setting the pattern makes the fill one) of half its dots.
-        case kFillOpacity: fill.SetPattern(kOpacityPattern); break;
+        // A see-through fill is drawn as a pattern fill (setting the pattern makes the fill one) of half its dots;
+        // one that lets all through is no fill, whatever colour it is given, and an opaque one stays as it is.
+        case kFillOpacity:
+            clearFill = value <= 0;
+            if (value > 0 && value < kOpaque)
+                fill.SetPattern(kOpacityPattern);
+            break;
         case kFillBackColor:
             if (const std::optional<COLORREF> color = DerivedColor(static_cast<uint32_t>(value), base))
             {
@@ -646,6 +653,12 @@ void CWordConverter::ApplyShapeProperties(const CEscherShapeRecord& shape, CDraw
         case kWrapBottom: wrap.bottom = EmuToTwips(value); break;
         default: break;
         }
+    }
+    if (clearFill)
+    {
+        fill.SetType(FillType::None);
+        fill.SetColor(kNoColor);
+        fill.SetBackColor(kNoColor);
     }
     // A shadow of an imported kind takes the offset that comes nearest to it.
     if (item.FindShadow() && item.FindShadow()->GetImported().type != ShadowType::Unset)

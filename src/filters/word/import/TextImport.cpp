@@ -68,7 +68,7 @@ struct CWordConverter::MeasureContext
     CClientDC dc;
     CFont font;
     std::optional<CScopedSelect> selection;
-    std::unordered_map<uint32_t, int> widths; // by format and code
+    std::unordered_map<uint64_t, int> widths; // by font slot, format and code
 };
 
 CWordConverter::CWordConverter(CDocBody& body, CWordPropertySet& properties)
@@ -564,25 +564,25 @@ int CWordConverter::SetCellKind(CCharCell& cell, CellKind kind, CellFlags flags)
     return cell.formatIndex;
 }
 
-void CWordConverter::CreateMeasureFont(int formatIndex)
+void CWordConverter::CreateMeasureFont(int formatIndex, bool wide)
 {
-    if (formatIndex == m_measuredFormat)
+    const int measured = formatIndex << 1 | (wide ? 1 : 0);
+    if (measured == m_measuredFormat)
         return;
     const CCharFormat& format = m_body.GetCharFormats().GetAt(formatIndex);
     LOGFONTW font{};
-    // The size in twips is asked for as pixels: widths then come out in twips. It is the Latin size, the one that goes
-    // with the Latin face measured here; wide ideographs are not measured but counted at the wide size (and a run
-    // read from this format has one size for both).
-    font.lfHeight = -static_cast<int>(format.latinSize);
+    // The size in twips is asked for as pixels: widths then come out in twips. Each face is measured at its own
+    // size, the wide face at the wide size and the Latin face at the Latin size, as the layout sets them.
+    font.lfHeight = -static_cast<int>(wide ? format.wideSize : format.latinSize);
     font.lfWeight = format.Has(CharAttr::Bold) ? FW_BOLD : FW_NORMAL;
     font.lfCharSet = DEFAULT_CHARSET;
     font.lfPitchAndFamily = FF_SWISS;
-    const CString face = m_body.GetFonts().GetFaceName(format.latinFont);
+    const CString face = m_body.GetFonts().GetFaceName(wide ? format.wideFont : format.latinFont);
     wcsncpy_s(font.lfFaceName, face.c_str(), _TRUNCATE);
     m_measure->selection.reset();
     m_measure->font = CFont(font);
     m_measure->selection.emplace(m_measure->dc, m_measure->font.GetSafeHandle());
-    m_measuredFormat = formatIndex;
+    m_measuredFormat = measured;
 }
 
 int CWordConverter::MeasureChar(wchar_t code)
@@ -597,17 +597,17 @@ int CWordConverter::MeasureChar(wchar_t code)
     return std::max(width, 0);
 }
 
-int CWordConverter::CharWidth(wchar_t code, int formatIndex)
+int CWordConverter::CharWidth(wchar_t code, int formatIndex, bool wide)
 {
     if (code == kParagraphEndCode || code == kLineBreakCode)
         return 0;
     const CCharFormat& format = m_body.GetCharFormats().GetAt(formatIndex);
     if (IsWideIdeograph(code))
         return format.wideSize;
-    const uint32_t key = static_cast<uint32_t>(formatIndex) << 16 | code;
+    const uint64_t key = uint64_t{wide} << 32 | static_cast<uint32_t>(formatIndex) << 16 | code;
     if (const auto known = m_measure->widths.find(key); known != m_measure->widths.end())
         return known->second;
-    CreateMeasureFont(formatIndex);
+    CreateMeasureFont(formatIndex, wide);
     const int width = MeasureChar(code);
     m_measure->widths.emplace(key, width);
     return width;

@@ -264,8 +264,9 @@ private:
     CLine& LineForChar(wchar_t code);
     void AppendCell(CLine& line, const CCharCell& cell);
     int MeasureChar(wchar_t code);
-    void CreateMeasureFont(int formatIndex);
-    int CharWidth(wchar_t code, int formatIndex);
+    // In the face and size of the Latin slot, or of the wide one.
+    void CreateMeasureFont(int formatIndex, bool wide = false);
+    int CharWidth(wchar_t code, int formatIndex, bool wide = false);
     wchar_t MapCode(wchar_t code, bool& latinFont) const;
     // The paragraph being read has a cell on one of its lines.
     bool ParagraphHasCells();
@@ -283,6 +284,9 @@ private:
     std::optional<CCharCell> ImportFieldObject(CWordOpenField& field, int32_t cp, wchar_t code);
     std::optional<CCharCell> ImportFieldResultChar(CWordOpenField& field, int32_t cp, wchar_t code);
     void EndField(OpenField& state);
+    // A page number or count takes the room on its line of the text it shows.
+    void CountPageFieldWidth(std::wstring_view shown);
+    int NumberOfPageBeingRead() const;
     void FinishLinkField(OpenField& state, CLine& line);
     // The id of the hyperlink field made for a link field; none when it makes none.
     std::optional<int> ImportLinkField(const CWordOpenField& field);
@@ -492,6 +496,7 @@ private:
     void NoteFramedLineWidth();
     void FinishFramedParagraphs();
     void PlaceFramedParagraph(CFrame& frame, const CWordPap& pap);
+    int HalfWidthSpaceExcess(const CLineList& lines);
     // Gives the frames that a header's or footer's positioned paragraphs made their place on the page.
     void PlaceStoryFramedParagraphs(const CFrame& story);
 
