@@ -308,9 +308,74 @@ DWORD GetCharCodePages(wchar_t code)
     return entry->second;
 }
 
+namespace
+{
+// The fonts found for a document's font choices, while the font cache and the link cache stay as they were: finding
+// one anew takes several look-ups by name, and drawing asks for each character of a run in another face.
+class CFoundFonts
+{
+public:
+    CFont* Find(const CTavoWordDoc& doc, const FontChoice& font, DWORD codePages, wchar_t code)
+    {
+        ForgetIfChanged();
+        const auto found = m_fonts.find({doc.GetFonts().GetRevision(), font, codePages, code});
+        return found != m_fonts.end() ? found->second : nullptr;
+    }
+
+    void Add(const CTavoWordDoc& doc, const FontChoice& font, DWORD codePages, wchar_t code, CFont& found)
+    {
+        ForgetIfChanged();
+        if (m_fonts.size() > kMaxFonts)
+            m_fonts.clear();
+        m_fonts.emplace(Key{doc.GetFonts().GetRevision(), font, codePages, code}, &found);
+    }
+
+private:
+    static constexpr size_t kMaxFonts = 1 << 16;
+
+    struct Key
+    {
+        std::uint64_t tableRevision = 0;
+        FontChoice font;
+        DWORD codePages = 0;
+        wchar_t code = 0;
+
+        bool operator==(const Key&) const = default;
+    };
+    struct HashKey
+    {
+        size_t operator()(const Key& key) const
+        {
+            return std::hash<std::uint64_t>()(
+                key.tableRevision ^ (std::uint64_t(key.font.fontId) << 44) ^ (std::uint64_t(key.font.size) << 32) ^
+                (std::uint64_t(key.font.attributes.Bits()) << 24) ^ (std::uint64_t(key.font.widthRatio) << 16) ^
+                key.code ^ (std::uint64_t(key.codePages) << 20));
+        }
+    };
+
+    // A font that the cache let go leaves a dangling pointer, and a new substitute another answer.
+    void ForgetIfChanged()
+    {
+        const std::pair generations{GetFontCache().GetGeneration(), GetFontLinkCache().GetGeneration()};
+        if (generations != m_generations)
+            m_fonts.clear();
+        m_generations = generations;
+    }
+
+    std::unordered_map<Key, CFont*, HashKey> m_fonts;
+    std::pair<std::uint64_t, std::uint64_t> m_generations;
+};
+} // namespace
+
 CFont* GetCachedFont(const CTavoWordDoc& doc, const FontChoice& font, DWORD codePages, wchar_t code)
 {
-    return GetLinkedFont(Describe(doc, font), codePages, code);
+    static CFoundFonts found;
+    if (CFont* known = found.Find(doc, font, codePages, code))
+        return known;
+    CFont* linked = GetLinkedFont(Describe(doc, font), codePages, code);
+    if (linked)
+        found.Add(doc, font, codePages, code, *linked);
+    return linked;
 }
 
 CString GetFaceShowing(const LOGFONTW& logFont, wchar_t code)
