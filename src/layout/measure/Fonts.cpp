@@ -318,7 +318,7 @@ public:
     CFont* Find(const CTavoWordDoc& doc, const FontChoice& font, DWORD codePages, wchar_t code)
     {
         ForgetIfChanged();
-        const auto found = m_fonts.find({doc.GetFonts().GetRevision(), font, codePages, code});
+        const auto found = m_fonts.find(FontCharKey{doc.GetFonts().GetRevision(), font, codePages, code});
         return found != m_fonts.end() ? found->second : nullptr;
     }
 
@@ -327,31 +327,11 @@ public:
         ForgetIfChanged();
         if (m_fonts.size() > kMaxFonts)
             m_fonts.clear();
-        m_fonts.emplace(Key{doc.GetFonts().GetRevision(), font, codePages, code}, &found);
+        m_fonts.emplace(FontCharKey{doc.GetFonts().GetRevision(), font, codePages, code}, &found);
     }
 
 private:
     static constexpr size_t kMaxFonts = 1 << 16;
-
-    struct Key
-    {
-        std::uint64_t tableRevision = 0;
-        FontChoice font;
-        DWORD codePages = 0;
-        wchar_t code = 0;
-
-        bool operator==(const Key&) const = default;
-    };
-    struct HashKey
-    {
-        size_t operator()(const Key& key) const
-        {
-            return std::hash<std::uint64_t>()(
-                key.tableRevision ^ (std::uint64_t(key.font.fontId) << 44) ^ (std::uint64_t(key.font.size) << 32) ^
-                (std::uint64_t(key.font.attributes.Bits()) << 24) ^ (std::uint64_t(key.font.widthRatio) << 16) ^
-                key.code ^ (std::uint64_t(key.codePages) << 20));
-        }
-    };
 
     // A font that the cache let go leaves a dangling pointer, and a new substitute another answer.
     void ForgetIfChanged()
@@ -362,10 +342,18 @@ private:
         m_generations = generations;
     }
 
-    std::unordered_map<Key, CFont*, HashKey> m_fonts;
+    std::unordered_map<FontCharKey, CFont*, HashFontCharKey> m_fonts;
     std::pair<std::uint64_t, std::uint64_t> m_generations;
 };
 } // namespace
+
+size_t HashFontCharKey::operator()(const FontCharKey& key) const
+{
+    return std::hash<std::uint64_t>()(
+        key.tableRevision ^ (std::uint64_t(key.font.fontId) << 44) ^ (std::uint64_t(key.font.size) << 32) ^
+        (std::uint64_t(key.font.attributes.Bits()) << 24) ^ (std::uint64_t(key.font.widthRatio) << 16) ^ key.code ^
+        (std::uint64_t(key.codePages) << 20));
+}
 
 CFont* GetCachedFont(const CTavoWordDoc& doc, const FontChoice& font, DWORD codePages, wchar_t code)
 {
