@@ -129,11 +129,12 @@ TEST(ParagraphTagTest, StyleAndOwnAttributesOfParagraphs)
         std::wstring_view expected;
     };
     const Case cases[] = {
-        {[](CHtmlParagraph& p) { p.lineHeight = -150; }, L" style=\"line-height:1.5;margin-top:0;margin-bottom:0\""},
+        {[](CHtmlParagraph& p) { p.lineHeight = -150; },
+         L" style=\"line-height:1.5;margin-top:0px;margin-bottom:0px\""},
         {[](CHtmlParagraph& p) { p.lineHeight = -1000, p.alignment = 2; },
-         L" align=\"center\" style=\"line-height:10;margin-top:0;margin-bottom:0\""},
+         L" align=\"center\" style=\"line-height:10;margin-top:0px;margin-bottom:0px\""},
         {[](CHtmlParagraph& p) { p.lineHeight = 12, p.lineSpacingKind = 2, p.lineSpacingValue = 240; },
-         L" style=\"line-height:12pt;margin-top:0;margin-bottom:0\""},
+         L" style=\"line-height:12pt;margin-top:0px;margin-bottom:0px\""},
         {[](CHtmlParagraph& p) { p.lineHeight = 0, p.topMargin = 8, p.bottomMargin = 8; }, L""},
         {[](CHtmlParagraph& p) {
              p.lineHeight = 0, p.topMargin = p.bottomMargin = 8, p.borderSides = 0x5, p.borderWidth = 15,
@@ -219,12 +220,13 @@ TEST(ParagraphTagTest, Edition4LeavesOutWhatTheDefaultRuleSays)
     paragraph.lineHeight = -150;
     paragraph.topMargin = 3;
     paragraph.bottomMargin = 0;
-    EXPECT_EQ(paragraph.BuildAttributes(&document, &html), L" style=\"line-height:1.5;margin-top:3;margin-bottom:0\"");
+    EXPECT_EQ(paragraph.BuildAttributes(&document, &html),
+              L" style=\"line-height:1.5;margin-top:3px;margin-bottom:0px\"");
     document.SetCustomerCode(L"Edition4");
     EXPECT_EQ(paragraph.BuildAttributes(&document, &html), L"");
     paragraph.lineHeight = -200;
     paragraph.bottomMargin = 4;
-    EXPECT_EQ(paragraph.BuildAttributes(&document, &html), L" style=\"line-height:2;margin-bottom:4\"");
+    EXPECT_EQ(paragraph.BuildAttributes(&document, &html), L" style=\"line-height:2;margin-bottom:4px\"");
 }
 
 using BodyMarginsTest = CEditorTest;

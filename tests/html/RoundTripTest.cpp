@@ -6,6 +6,8 @@
 #include "tables/paging/TableParts.h"
 
 #include <map>
+#include <regex>
+#include <sstream>
 
 namespace
 {
@@ -249,16 +251,16 @@ TEST_F(RoundTripTest, MarginsHoldOverRepeatedRounds)
         std::wstring_view margins; // as written for each paragraph or table that has them
         int count;
     } cases[] = {
-        {pages, L"margin-top:18;margin-bottom:9\">", 80},
+        {pages, L"margin-top:18px;margin-bottom:9px\">", 80},
         // A link on the line after a break marks that line for layout, which must not end the search for the
         // paragraph's start.
         {L"<p style=\"margin-top:0;margin-bottom:18\">a</p><p style=\"margin-top:45;margin-bottom:0\">x<br>"
          L"<a href=\"http://h/\">G</a></p>",
-         L"margin-top:45;margin-bottom:0\">", 1},
+         L"margin-top:45px;margin-bottom:0px\">", 1},
         // A table that begins a paragraph with a hanging indent moves left with that indent; its right side stays.
         {L"<p style=\"text-indent:-15pt;margin-left:15pt\"><table width=600 style=\"margin:0 20 0 -20\"><tr>"
          L"<td width=300>a<td width=300>b</table>",
-         L"margin:0 20 0 -20\">", 1},
+         L"margin:0px 20px 0px -20px\">", 1},
     };
     for (const auto& [page, margins, count] : cases)
     {
@@ -276,6 +278,27 @@ TEST_F(RoundTripTest, MarginsHoldOverRepeatedRounds)
         EXPECT_EQ(found, count) << CString(margins).c_str();
         EXPECT_TRUE(rounds[1] == rounds[0] && rounds[2] == rounds[1]) << CString(margins).c_str();
     }
+}
+
+// A reply's page: every margin that goes out is a length with its unit, which a browser does not ignore; only 0 may go
+// without one.
+TEST_F(RoundTripTest, EveryMarginIsWrittenWithItsUnit)
+{
+    ASSERT_TRUE(PutHtml(L"<p style=\"margin-top:9px;margin-bottom:3px\">Thanks</p>"
+                        L"<blockquote><p style=\"margin-top:12pt\">What was written</p></blockquote>"
+                        L"<table width=300 style=\"margin:0 20px 6px 0\"><tr><td>a</table><p>b</p>"));
+    const std::wstring page(Export().View());
+    const std::wregex declaration(LR"(margin(-[a-z]+)?:([^;"}]*))");
+    const std::wregex length(LR"(0|-?[0-9]+(\.[0-9]+)?(px|pt))");
+    int count = 0;
+    for (auto found = std::wsregex_iterator(page.begin(), page.end(), declaration); found != std::wsregex_iterator();
+         ++found, ++count)
+    {
+        std::wistringstream values((*found)[2].str());
+        for (std::wstring value; values >> value;)
+            EXPECT_TRUE(std::regex_match(value, length)) << ToUtf8(found->str()) << "\n" << ToUtf8(page);
+    }
+    EXPECT_GE(count, 4) << ToUtf8(page);
 }
 
 TEST_F(RoundTripTest, ParagraphsInListItemsStayInTheirListAndComeBackAsOne)

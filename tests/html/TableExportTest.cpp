@@ -100,7 +100,7 @@ TEST(TableExport, WritesTheTableAttributesAndMargins)
     table.width = 400;
     table.margins = CRect(150, 150, 150, 150);
     EXPECT_EQ(table.BuildAttributes(nullptr), L" cellpadding=\"0\" height=\"50%\" width=\"400\" border=\"0\""
-                                              L" style=\"border-collapse:collapse;border:none;margin:10\"");
+                                              L" style=\"border-collapse:collapse;border:none;margin:10px\"");
     table.margins = CRect(0, 0, 0, 150);
     table.cellspacing = 0;
     table.height = kHtmlLengthUnset;
@@ -108,7 +108,7 @@ TEST(TableExport, WritesTheTableAttributesAndMargins)
     table.align = 2;
     EXPECT_EQ(table.BuildAttributes(nullptr),
               L" align=\"center\" bgcolor=\"red\" cellpadding=\"0\" cellspacing=\"0\" width=\"400\" border=\"0\""
-              L" style=\"border-collapse:collapse;border:none;margin:0 0 10 0\"");
+              L" style=\"border-collapse:collapse;border:none;margin:0px 0px 10px 0px\"");
     CHtmlHorzRule rule;
     rule.SetAttributes(L"center", L"red", true, L"5", L"50%");
     EXPECT_EQ(Write(rule).Find(L"<hr>"), Write(rule).GetLength() - 4);

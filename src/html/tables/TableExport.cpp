@@ -209,7 +209,7 @@ CString CHtmlTable::BuildAttributes(CTavoWordDoc* document)
     CString style = L"border-collapse:collapse;border:none";
     if (margins.left != 0 || margins.top != 0 || margins.right != 0 || margins.bottom != 0)
     {
-        auto pixels = [](LONG twips) { return CString::FromInt(twips / kTwipsPerHtmlPixel); };
+        auto pixels = [](LONG twips) { return CString::FromInt(twips / kTwipsPerHtmlPixel) + L"px"; };
         style += L";margin:";
         if (margins.left == margins.top && margins.top == margins.right && margins.right == margins.bottom)
             style += pixels(margins.top);

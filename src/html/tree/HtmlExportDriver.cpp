@@ -302,7 +302,7 @@ void CHtmlDoc::WriteDefaultRules(CHtmlMemFile& out, CTavoWordDoc& document)
     paragraphTopMargin = TwipsToPixels(format.spaceBefore + after);
     paragraphBottomMargin = TwipsToPixels(format.spaceAfter);
     out.WriteString(L"\r\nP{line-height:" + height + L";margin-top:" + CString::FromInt(paragraphTopMargin) +
-                    L";margin-bottom:" + CString::FromInt(paragraphBottomMargin) + L"}");
+                    L"px;margin-bottom:" + CString::FromInt(paragraphBottomMargin) + L"px}");
 }
 
 CString CHtmlDoc::BodyAttributes(CTavoWordDoc* document)

@@ -84,9 +84,9 @@ CString CHtmlParagraph::BuildAttributes(CTavoWordDoc* document, CHtmlDoc* html) 
         style.push_back(L"line-height:" +
                         (lineHeight < 0 ? PercentToFactor(-lineHeight) : CString::FromInt(lineHeight) + L"pt"));
     if (topMargin != kUnwrittenMargin && !(edition4 && topMargin == html->paragraphTopMargin))
-        style.push_back(L"margin-top:" + CString::FromInt(topMargin));
+        style.push_back(L"margin-top:" + CString::FromInt(topMargin) + L"px");
     if (bottomMargin != kUnwrittenMargin && !(edition4 && bottomMargin == html->paragraphBottomMargin))
-        style.push_back(L"margin-bottom:" + CString::FromInt(bottomMargin));
+        style.push_back(L"margin-bottom:" + CString::FromInt(bottomMargin) + L"px");
     if (textIndent != 0)
         style.push_back(L"text-indent:" + CString::FromInt(textIndent) + L"pt");
     if (leftMargin != 0)

@@ -22,6 +22,7 @@
 #include "framework/ole/StreamFile.h"
 #include "html/HtmlDocumentFixture.h"
 #include "imaging/store/PictureStore.h"
+#include "layout/measure/LineGeometry.h"
 #include "layout/notes/NoteMark.h"
 #include "model/DocBody.h"
 #include "model/font/SymbolText.h"
@@ -1591,7 +1592,7 @@ TEST_F(WordResaveTest, AnObjectBehindAHeadersTextStaysBehindIt)
     EXPECT_EQ((*found)->GetWrapMode(), WrapMode::None);
 }
 
-// The number text of each list paragraph, without the tab or blank after it.
+// The number text of each list paragraph as it shows, without the tab or blank after it.
 std::vector<std::wstring> ListNumbers(const CTavoWordDoc& document)
 {
     const CCharFormatTable& formats = document.GetCharFormats();
@@ -1602,7 +1603,7 @@ std::vector<std::wstring> ListNumbers(const CTavoWordDoc& document)
         for (const CCharCell& cell : line->GetCells())
             if (formats.GetAt(cell.formatIndex).flags.Has(CellFlag::ListNumber) && cell.code != L'\t' &&
                 cell.code != L' ')
-                number += cell.code;
+                number += GetCellTextCode(cell, formats, document.GetFonts());
         if (!number.empty())
             numbers.push_back(number);
     }
@@ -1811,6 +1812,65 @@ TEST_F(WordResaveTest, BulletedAndNumberedParagraphsKeepTheirIndents)
     ASSERT_TRUE(reopened.OpenByType(folder.PathOf(L"list.doc"), DocFileType::Word));
     EXPECT_EQ(indents(reopened, reopened.GetFirstLine()), bullet);
     EXPECT_EQ(indents(reopened, CLineList::GetNextLine(reopened.GetFirstLine())), number);
+}
+
+namespace
+{
+// How the first paragraph's bullet is drawn: its code, face and size, and where the text after it starts.
+struct BulletLook
+{
+    wchar_t code = 0;
+    CString face;
+    int size = 0;
+    int textStart = 0;
+
+    bool operator==(const BulletLook&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const BulletLook& look)
+{
+    return out << std::hex << int(look.code) << std::dec << " in " << ToUtf8(look.face) << " at " << look.size
+               << ", text from " << look.textStart;
+}
+
+BulletLook FirstBullet(CTavoWordDoc& document)
+{
+    CLine& line = *document.GetFirstLine();
+    const CCharCell& bullet = line.GetCells()[0];
+    if (!bullet.IsListNumber())
+        return {};
+    const CCharFormat& format = document.GetCharFormats().GetAt(bullet.formatIndex);
+    int text = 0;
+    while (text < line.GetCellCount() && line.GetCells()[text].IsListNumber())
+        ++text;
+    return {bullet.code, document.GetFonts().GetFaceName(format.latinFont), format.latinSize,
+            GetCharXInLine(document, line, text)};
+}
+} // namespace
+
+// A bulleted list comes back from a Word file as it was drawn: the same bullet in the same face and size, the text as
+// far from it. The bullets are those of the menu and the toolbar: characters of a symbol face, and a dash of the
+// text's. The sixth is left out: the symbol face here lacks its character, which then comes back as the character it
+// names.
+TEST_F(WordResaveTest, ABulletedListComesBackAsItWasDrawn)
+{
+    for (const int bullet : {1, 2, 3, 4, 5, 7})
+    {
+        CTavoWordDoc made;
+        made.GetEngine().InsertText(L"Apples\nPears");
+        made.GetCaret().MoveToDocStart();
+        made.GetEngine().ApplyUserBullet(bullet);
+        const BulletLook before = FirstBullet(made);
+        ASSERT_NE(before.code, 0) << bullet;
+        ASSERT_NE(before.textStart, 0) << bullet;
+        {
+            const CScopedValue current(g_pCurrentDoc, &made);
+            ASSERT_TRUE(CWordFilter::Export(folder.PathOf(L"bullets.doc"), made, nullptr));
+        }
+        CTavoWordDoc reopened;
+        ASSERT_TRUE(reopened.OpenByType(folder.PathOf(L"bullets.doc"), DocFileType::Word));
+        EXPECT_EQ(FirstBullet(reopened), before) << bullet;
+    }
 }
 
 namespace

@@ -6,7 +6,9 @@
 #include "editsvc/lists/ListDefArray.h"
 #include "filters/word/import/WordText.h"
 #include "framework/core/CodePage.h"
+#include "framework/gdi/DC.h"
 #include "model/DocBody.h"
+#include "model/font/SystemFontList.h"
 #include "model/text/Line.h"
 #include "model/text/LineList.h"
 #include "model/util/CharCodes.h"
@@ -24,6 +26,21 @@ constexpr wchar_t kFirstSymbolCode = 0xF000;
 constexpr wchar_t kLastSymbolCode = 0xF0FF;
 // The two settings of an imported list definition after its level count.
 constexpr int kImportedListStyleFlags = 11;
+
+constexpr WORD kMissingGlyph = 0xFFFF;
+
+// Whether an installed face holds a code of one byte where a symbol face keeps it, in the private block. A face of a
+// symbol face's name whose characters are ordinary ones draws something else for the byte.
+bool HoldsSymbolCode(const CFontEntry& face, wchar_t code)
+{
+    const CFont font(face.logFont);
+    CClientDC screen;
+    const CScopedSelect selected(screen, font.GetSafeHandle());
+    const auto inBlock = static_cast<wchar_t>(kFirstSymbolCode | code);
+    WORD glyph = kMissingGlyph;
+    return ::GetGlyphIndicesW(screen.GetSafeHdc(), &inBlock, 1, &glyph, GGI_MARK_NONEXISTING_GLYPHS) == 1 &&
+           glyph != kMissingGlyph;
+}
 
 // The texts around a number stay UTF-16, so that Korean ones survive.
 void AppendListText(CString& text, wchar_t code)
@@ -301,9 +318,14 @@ int CWordConverter::MakeListDef(const ListLocation& where, const ListText& text,
 
 wchar_t CWordConverter::ShownBullet(wchar_t bullet, int numberFormat) const
 {
-    // A bullet of a symbol face shows the character that the face draws there, as the paragraph text's symbols do:
-    // the code of the face is not that character in any other face.
+    // A symbol face installed here that holds the code draws it, as it draws the bullets of the editor's own lists:
+    // the bullet keeps the shape and the size that the face gives it. Else the bullet shows the character that the
+    // face draws there, as the paragraph text's symbols do: the code of the face is not that character in any other
+    // face.
     const CString face = m_body.GetFonts().GetFaceName(m_body.GetCharFormats().GetAt(numberFormat).latinFont);
+    if (const CFontEntry* installed = GetSystemFontList().FindInstalled(face.View());
+        installed && installed->logFont.lfCharSet == SYMBOL_CHARSET && HoldsSymbolCode(*installed, bullet))
+        return bullet;
     return MapSymbolChar(static_cast<wchar_t>(kFirstSymbolCode | bullet), face.View()).value_or(bullet);
 }
 
