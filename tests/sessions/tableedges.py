@@ -24,10 +24,8 @@ def table_rows(user):
     return [[text(cell) for cell in row] for row in cells(user.saved_document())]
 
 
-def run(user):
-    # A line, then a table by the dialog; Down from the line goes into the cell under the caret.
-    user.start_host()
-    user.type("Above the table\n")
+def insert_table(user):
+    """Table > Insert Table of two rows and two columns."""
     user.menu("Table", "Insert Table")
     user.wait_for_window("Insert Table")
     user.key("alt+r")
@@ -36,6 +34,13 @@ def run(user):
     user.type("2")
     user.key("Return")
     user.wait_for_no_window("Insert Table")
+
+
+def run(user):
+    # A line, then a table by the dialog; Down from the line goes into the cell under the caret.
+    user.start_host()
+    user.type("Above the table\n")
+    insert_table(user)
     user.key("ctrl+Home", "Down")
     user.type("Down")
     user.shot("down-from-line")
@@ -49,9 +54,17 @@ def run(user):
     user.wait_for_no_window("Insert Cells")
     user.type("New")
     user.shot("row-typed")
+
+    # A second table inserted in the paragraph right after the first: Up from it goes into the first one's bottom row.
+    user.key("Down", "Down")
+    insert_table(user)
+    user.type("Second")
+    user.key("Up")
+    user.type("Up")
+    user.shot("up-from-inserted")
     user.save_as("typed.htm")
     rows = table_rows(user)
-    assert rows == [["Down", ""], ["New", ""], ["", ""]], rows
+    assert rows == [["Down", ""], ["New", ""], ["Up", ""], ["Second", ""], ["", ""]], rows
     user.key("alt+F4")
     user.wait_for_host_to_end()
 
