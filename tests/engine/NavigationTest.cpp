@@ -235,3 +235,28 @@ TEST_F(NavigationTest, UpAndDownOverATablesLineGoIntoTheCellUnderTheCaret)
     Press(VK_DOWN);
     EXPECT_EQ(caret.GetPosition().line, &Line(2));
 }
+
+// Two tables one right below the other, as an import or a table inserted after a table makes them.
+TEST_F(NavigationTest, UpAndDownGoFromATableIntoTheTableRightBelowOrAboveIt)
+{
+    Put(L"Top\n");
+    InsertTableFromGrid(doc, {2, 2});
+    const CTable& upper = *caret.GetFrame()->GetTableCell()->GetTable();
+    Place(2, 0);
+    InsertTableFromGrid(doc, {2, 2});
+    const CTable& lower = *caret.GetFrame()->GetTableCell()->GetTable();
+    ASSERT_NE(&upper, &lower);
+    const auto cell = [](const CTable& table, int row, int column) {
+        return &table.GetRowAt(row)->GetCellAt(column)->GetFrame();
+    };
+
+    for (const int column : {0, 1})
+    {
+        g_nStickyX.reset();
+        caret.MoveTo(CTextPos(cell(upper, 1, column)->GetFirstLine(), 0));
+        Press(VK_DOWN);
+        EXPECT_EQ(caret.GetFrame(), cell(lower, 0, column)) << "down from column " << column;
+        Press(VK_UP);
+        EXPECT_EQ(caret.GetFrame(), cell(upper, 1, column)) << "back up in column " << column;
+    }
+}

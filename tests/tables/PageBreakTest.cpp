@@ -912,3 +912,27 @@ TEST_F(PageBreakTest, AVerticallyAlignedCellIsCutAfterTheLineThatATopAlignedCell
     ASSERT_GE(top.size(), 2U);
     EXPECT_EQ(lineCounts(cellAt(1)), top) << testing::PrintToString(top);
 }
+
+// Up from the text below a table that runs over pages goes into its last part, Down from the text above into its first.
+TEST_F(PageBreakTest, UpAndDownFromTheTextAroundASplitTableGoIntoItsNearestPart)
+{
+    editor.Type(L"Above\n");
+    InsertTable(90, 2);
+    const std::vector<CTable*> parts = Parts();
+    ASSERT_GE(parts.size(), 2U);
+    const CTextPos last = FindTableFrameAnchor(doc, parts.back()->GetFrame());
+    ASSERT_TRUE(last.IsValid());
+    CLine* below = last.line->GetNext();
+    ASSERT_NE(below, nullptr);
+    const auto partOfCaret = [&] {
+        const CTableCell* cell = caret.GetFrame()->GetTableCell();
+        return cell ? cell->GetTable() : nullptr;
+    };
+
+    caret.MoveTo(CTextPos(below, 0));
+    editor.Press(VK_UP);
+    EXPECT_EQ(partOfCaret(), parts.back());
+    caret.MoveTo(CTextPos(doc.GetFirstLine(), 0));
+    editor.Press(VK_DOWN);
+    EXPECT_EQ(partOfCaret(), parts.front());
+}

@@ -439,6 +439,14 @@ bool CTableEditor::LeaveTableByKey(CTableCell& cell, UINT key)
         return false;
     const std::optional<int> x = g_nStickyX;
     CLine* line = downwards ? NextNonEmptyLine(*anchor.line) : PrevNonEmptyLine(*anchor.line);
+    // A table right below or above is met before any text: the caret goes on into its cell in the same column.
+    const SearchDirection way = downwards ? SearchDirection::Forward : SearchDirection::Backward;
+    if (const int across = x.value_or(0) + cell.GetLeft();
+        line && key != VK_LEFT && GetEngine().EnterTableInLine(*line, across, way))
+    {
+        g_nStickyX = across - GetCaret().GetFrame()->GetRect().left;
+        return true;
+    }
     if (!line)
         PlaceCaret(CTextPos(anchor.line, anchor.offset + downwards));
     else if (x)
