@@ -61,16 +61,19 @@ std::optional<CString> ReadHostTextFile(const CString& path, std::wstring_view c
 
 std::optional<CString> ReadHostTextPart(const CMimePart& part)
 {
+    // Only the part's own header names a charset: the US-ASCII that the parser gives a part with no type at all is
+    // for showing received mail, and would turn a host's UTF-16 or Korean text into other characters or "?".
+    const bool namesCharset = !Trimmed(part.GetHeader().charset.View()).empty();
     // A body that is not encoded is the message's own characters, which the host passes as UTF-16. With no charset
     // to say how, its file holds them narrowed or in UTF-8, so the characters are taken as they stand.
-    if (part.GetCharset().IsEmpty() && !part.IsBodyEncoded())
+    if (!namesCharset && !part.IsBodyEncoded())
     {
         std::wstring_view body = part.GetBody();
         if (body.starts_with(L'\uFEFF'))
             body.remove_prefix(1);
         return CString(body);
     }
-    return ReadHostTextFile(part.GetFilePath(), part.GetCharset().View());
+    return ReadHostTextFile(part.GetFilePath(), namesCharset ? part.GetCharset().View() : std::wstring_view());
 }
 
 CString JoinBracketedNames(const std::vector<CString>& names)

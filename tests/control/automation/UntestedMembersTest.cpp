@@ -45,24 +45,29 @@ CString MessageOf(const CString& html)
 }
 
 // Plain text parts that name no charset, as a host builds them: UTF-16, with or without a byte-order mark, or the
-// message's own characters.
+// message's own characters; with a type of plain text or with no type at all.
 struct UnlabelledText
 {
+    bool typed;
     const wchar_t* encoding;
     const wchar_t* body;
     const wchar_t* text;
 };
+// clang-format off
 constexpr UnlabelledText kUnlabelledTexts[] = {
-    {L"base64", L"QK6gzBjC", L"김철수"}, // no zero byte among them
-    {L"base64", L"SwBpAG0AIABArg==", L"Kim 김"},
-    {L"base64", L"//5Arg==", L"김"},
-    {L"8bit", L"김 철수", L"김 철수"},
+    {true, L"base64", L"QK6gzBjC", L"김철수"}, // no zero byte among them
+    {true, L"base64", L"SwBpAG0AIABArg==", L"Kim 김"},
+    {true, L"base64", L"//5Arg==", L"김"},
+    {true, L"8bit", L"김 철수", L"김 철수"},
+    {false, L"base64", L"QK6gzBjC", L"김철수"},
+    {false, L"8bit", L"김 철수", L"김 철수"},
 };
+// clang-format on
 
 CString UnlabelledPart(const UnlabelledText& part)
 {
-    return L"Content-Type: text/plain\r\nContent-Transfer-Encoding: " + CString(part.encoding) + L"\r\n\r\n" +
-           part.body;
+    return CString(part.typed ? L"Content-Type: text/plain\r\n" : L"") + L"Content-Transfer-Encoding: " +
+           part.encoding + L"\r\n\r\n" + part.body;
 }
 } // namespace
 
@@ -130,8 +135,8 @@ TEST_F(UntestedMembersTest, AddMimeValuePutsTheMessageAtTheStartOrInFrontOfTheLa
     for (const UnlabelledText& part : kUnlabelledTexts)
     {
         editor.Set(L"HTMLText", CString(L"<p>mine</p>"));
-        EXPECT_TRUE(editor.Call<bool>(L"AddMimeValue", UnlabelledPart(part), true)) << ToUtf8(part.body);
-        EXPECT_EQ(editor.GetText(), CString(part.text) + L"\r\nmine\r\n") << ToUtf8(part.body);
+        EXPECT_TRUE(editor.Call<bool>(L"AddMimeValue", UnlabelledPart(part), true)) << ToUtf8(UnlabelledPart(part));
+        EXPECT_EQ(editor.GetText(), CString(part.text) + L"\r\nmine\r\n") << ToUtf8(UnlabelledPart(part));
     }
 }
 
@@ -174,7 +179,8 @@ TEST_F(UntestedMembersTest, ATextPartFillsAField)
     for (const UnlabelledText& undeclared : kUnlabelledTexts)
     {
         EXPECT_TRUE(editor.Call<bool>(L"PutFieldMime", CString(L"to"), UnlabelledPart(undeclared), true, false));
-        EXPECT_EQ(editor.Call<CString>(L"GetFieldText", CString(L"to")), undeclared.text) << ToUtf8(undeclared.body);
+        EXPECT_EQ(editor.Call<CString>(L"GetFieldText", CString(L"to")), CString(undeclared.text))
+            << ToUtf8(UnlabelledPart(undeclared));
     }
     // A picture is no text.
     const CString picture = L"Content-Type: image/png\r\nContent-Transfer-Encoding: base64\r\n\r\niVBORw0KGgo=\r\n";
