@@ -5,6 +5,8 @@
 #include "layout/measure/ContentWidths.h"
 #include "layout/measure/LineGeometry.h"
 #include "layout/measure/TextMeasure.h"
+#include "layout/render/DrawContext.h"
+#include "layout/render/RunAttributes.h"
 #include "model/font/SystemFontList.h"
 #include "model/format/FontTable.h"
 
@@ -251,6 +253,28 @@ TEST_F(LineBreakingTest, WordSpacesBetweenLettersOfAlphabetsAreTheFontsOwn)
         const CCharCellArray cells = doc.MakeCells(text);
         EXPECT_EQ(GetCharWidthTwips(doc, format, L' ', &cells, 1), format.wideSize / 2);
     }
+}
+
+// Letters of the alphabets beyond the single-byte range are set in the Latin face, as ASCII letters are: the wide face
+// of fixed-pitch text is an East Asian one, which would give each of them a cell of the wide size. Hangul keeps the
+// wide face.
+TEST_F(LineBreakingTest, LettersOfAlphabetsAreSetInTheLatinFace)
+{
+    CCharFormat format;
+    SetFixedPitch(format, doc.GetFonts());
+    const int letter = GetCharWidthTwips(doc, format, L'a');
+    ASSERT_LT(letter, format.wideSize * 3 / 4) << "else the case shows nothing";
+    for (const wchar_t code : {L'\u0430', L'\u0416', L'\u03B1', L'\u0151'})
+    {
+        SCOPED_TRACE(static_cast<int>(code));
+        EXPECT_EQ(GetCharWidthTwips(doc, format, code), letter);
+        // And drawn in it.
+        const CCharCell cell{doc.GetCharFormats().FindOrAdd(format), code};
+        const std::optional<RunAttributes> run = BuildRunAttributes(CDrawContext(&doc), cell, format, false);
+        ASSERT_TRUE(run);
+        EXPECT_EQ(run->font.fontId, format.latinFont);
+    }
+    EXPECT_EQ(GetCharWidthTwips(doc, format, L'\uAC00'), format.wideSize);
 }
 
 // Widths are kept for each font of a document's table; they follow the face that the table names at that place now,

@@ -90,7 +90,7 @@ int GetCharWidthTwips(CTavoWordDoc& doc, const CCharFormat& format, wchar_t code
     const FontChoice wide = GetWideFont(format);
     if (code == kSpaceCode && IsHalfWidthSpace(doc, format, cells, index))
         return ApplyWidthRatio(wide.size / 2, format);
-    if (code < kFirstWideFontCode)
+    if (IsSetInLatinFont(code))
         return MeasureWithFont(doc, GetLatinFont(format), code);
     if (doc.IsWebLayout() || !(IsHangul(code) || IsIdeograph(code)))
         return MeasureWithFont(doc, wide, code);
