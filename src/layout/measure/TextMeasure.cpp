@@ -41,10 +41,13 @@ FontChoice GetWideFont(const CCharFormat& format)
     return {format.wideFont, std::max<int>(format.wideSize, kMinFontSize), format.attributes, format.widthRatio};
 }
 
+// A ".doc" that balances the widths of its scripts sets its blanks at half the wide size in East Asian text only; a
+// blank among words of an alphabet takes the Latin face's own width, as that face draws it there. HWP sets every
+// blank at half the size unless the text asks for the face's own.
 bool IsHalfWidthSpace(const CTavoWordDoc& doc, const CCharFormat& format, const CCharCellArray* cells, int index)
 {
     if (doc.HasFlag(DF_FROM_WORD))
-        return doc.HasFlag(DF_HALF_WIDTH_SPACES) && !(cells && cells->IsBetweenAlphabetic(index));
+        return doc.HasFlag(DF_HALF_WIDTH_SPACES) && (!cells || cells->IsInEastAsianText(index));
     if (doc.HasFlag(DF_FROM_HWP))
         return !format.backgroundFlags.Has(BackgroundFlag::UseFontSpace);
     return !cells || cells->IsBetweenCjk(index);

@@ -130,8 +130,9 @@ public:
     void AppendAsBytes(CString& text, int first, int end, bool keepTabs) const;
     // Has a Hangul or CJK neighbour, or stands at an end of the line.
     bool IsBetweenCjk(int index) const;
-    // Has a letter of an alphabet (Latin, Greek or Cyrillic) on each side.
-    bool IsBetweenAlphabetic(int index) const;
+    // Whether the text nearest before the cell, else after it, is East Asian rather than letters or digits of an
+    // alphabet (Latin, Greek or Cyrillic), blanks and punctuation passed over: the script that a blank there is set in.
+    bool IsInEastAsianText(int index) const;
 
     void Serialize(CRecordArchive& archive);
 
