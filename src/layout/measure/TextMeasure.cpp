@@ -95,9 +95,14 @@ int GetCharWidthTwips(CTavoWordDoc& doc, const CCharFormat& format, wchar_t code
         return ApplyWidthRatio(wide.size / 2, format);
     if (IsSetInLatinFont(code))
         return MeasureWithFont(doc, GetLatinFont(format), code);
-    if (doc.IsWebLayout() || !(IsHangul(code) || IsIdeograph(code)))
+    if (!IsSetInFullWidthCell(doc, code))
         return MeasureWithFont(doc, wide, code);
     return ApplyWidthRatio(format.attributes.HasAny(CharAttr::Script) ? wide.size / 2 : wide.size, format);
+}
+
+bool IsSetInFullWidthCell(const CTavoWordDoc& doc, wchar_t code)
+{
+    return !doc.IsWebLayout() && (IsHangul(code) || IsIdeograph(code));
 }
 
 int MeasureCellWidth(CTavoWordDoc& doc, const CCharCell& cell, bool across, const CCharCellArray* cells, int index)
