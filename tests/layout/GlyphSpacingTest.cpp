@@ -4,6 +4,7 @@
 #include "framework/gdi/DC.h"
 #include "framework/gdi/GlyphAdvances.h"
 #include "imaging/codecs/Dib.h"
+#include "layout/measure/Fonts.h"
 #include "layout/render/DrawContext.h"
 #include "layout/render/GlyphOutput.h"
 #include "layout/render/RunAttributes.h"
@@ -240,8 +241,8 @@ namespace
 // and a comma.
 constexpr std::wstring_view kLaidLine = L"CERTAIN second line: By Willis, WAVY";
 
-// How far each inked glyph of the line is drawn from its layout position, in device pixels, against the first glyph;
-// empty when a glyph is not found within a few pixels of it.
+// How far each inked glyph of the line, its paragraph end aside, is drawn from its layout position, in device pixels,
+// against the first glyph; empty when a glyph is not found within a few pixels of it.
 std::vector<int> GetGlyphOffsets(CTavoWordDoc& document, const CLine& line, const CInkImage& image)
 {
     const CCharCellArray& cells = line.GetCells();
@@ -249,7 +250,7 @@ std::vector<int> GetGlyphOffsets(CTavoWordDoc& document, const CLine& line, cons
     document.GetEngine().GetViewMetrics(context);
     std::vector<int> offsets;
     std::optional<CPoint> origin;
-    for (int index = 0; index < static_cast<int>(kLaidLine.size()); ++index)
+    for (int index = 0; index < cells.GetCount() - 1; ++index)
     {
         const wchar_t code = cells[index].code;
         if (code == L' ')
@@ -302,6 +303,38 @@ TEST_F(GlyphSpacingTest, PageLayoutDrawsEachGlyphOnItsLayoutPosition)
         for (size_t glyph = 0; glyph < inked; ++glyph)
             EXPECT_EQ(offsets[glyph], 0) << index << ": glyph " << glyph;
     }
+}
+
+// A face that stands in for the file's own may draw Hangul narrower than the cells of their size that the page layout
+// gives them. Each syllable still stands on its cell, with the rest of the cell blank after it: the difference neither
+// piles up in the blanks between words nor spreads the Latin letters beside it.
+TEST_F(GlyphSpacingTest, SyllablesOfANarrowerFaceStandOnTheirCells)
+{
+    constexpr std::wstring_view kText = L"\uD55C\uAE00\uACFC\uCEF4\uD4E8\uD130 \uD55C\uAE00 NEO";
+    const CString face = L"\uD568\uCD08\uB86C\uBC14\uD0D5";
+    editor.PutHtml(L"<p style=\"font-size:12pt;font-family:'" + face + L"'\">" + CString(kText) + L"</p><p>.</p>");
+    CTavoWordDoc& document = editor.GetDocument();
+    ASSERT_FALSE(document.IsWebLayout());
+    editor.Press(VK_END, Modifier::Ctrl);
+    const CLine& line = *document.GetFirstLine();
+    ASSERT_EQ(line.GetCells().GetCount(), static_cast<int>(kText.size()) + 1);
+
+    CDrawContext context(&document);
+    document.GetEngine().GetViewMetrics(context);
+    const CFont* font = GetDrawingFont(document, line.GetCells()[0]);
+    ASSERT_NE(font, nullptr);
+    {
+        CClientDC screen;
+        const CScopedSelect selected(screen, font->GetSafeHandle());
+        const int cell = context.LengthToDeviceX(line.GetCellPosition(1) - line.GetCellPosition(0));
+        ASSERT_LT(GetDCCharWidth(screen, kText[0]), cell) << "else the case shows nothing";
+    }
+    const CScreenshot view = editor.CaptureView();
+    const CInkImage drawn = GetDrawnInk(view, document, line);
+    const std::vector<int> offsets = GetGlyphOffsets(document, line, drawn);
+    ASSERT_EQ(offsets.size(), kText.size() - 2) << drawn.GetColumns();
+    for (size_t glyph = 0; glyph < offsets.size(); ++glyph)
+        EXPECT_EQ(offsets[glyph], 0) << "glyph " << glyph << " in " << drawn.GetColumns();
 }
 
 namespace

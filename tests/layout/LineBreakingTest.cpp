@@ -5,6 +5,8 @@
 #include "layout/measure/ContentWidths.h"
 #include "layout/measure/LineGeometry.h"
 #include "layout/measure/TextMeasure.h"
+#include "layout/render/DrawContext.h"
+#include "layout/render/RunAttributes.h"
 #include "model/font/SystemFontList.h"
 #include "model/format/FontTable.h"
 
@@ -229,28 +231,66 @@ TEST_F(LineBreakingTest, WidthsFollowTheRulesOfEachLayout)
     EXPECT_EQ(onScreen % 15, 0);
 }
 
-// A ".doc" that balances the widths of its scripts gives a space between letters of alphabets the Latin face's
-// space, and one beside Hangul or ideographs half the wide font's size.
-TEST_F(LineBreakingTest, WordSpacesBetweenLettersOfAlphabetsAreTheFontsOwn)
+// A ".doc" that balances the widths of its scripts sets a blank in East Asian text at half the wide size, and one
+// among words of an alphabet at the Latin face's own width. The text nearest before the blank decides, else the text
+// after it; further blanks, punctuation and symbols are passed over.
+TEST_F(LineBreakingTest, BlanksTakeTheWidthOfTheScriptAroundThem)
 {
     CCharFormat format;
-    doc.SetFlag(DF_FROM_WORD);
-    doc.SetFlag(DF_HALF_WIDTH_SPACES);
+    format.latinFont = doc.GetFonts().AddFont(L"Times New Roman");
     const CCharCellArray latin = doc.MakeCells(L"a b");
     const int fontSpace = GetCharWidthTwips(doc, format, L' ', &latin, 1);
-    ASSERT_NE(fontSpace, format.wideSize / 2) << "else the case shows nothing";
-    for (const std::wstring_view text : {L"\u00E9 \u00E0", L"\u0430 \u0431", L"\u0416 b", L"\u03B1 \u03B2"})
+    ASSERT_LT(fontSpace, format.wideSize / 2 * 3 / 4) << "else the case shows nothing";
+    const struct
     {
-        SCOPED_TRACE(ToUtf8(text));
-        const CCharCellArray cells = doc.MakeCells(text);
-        EXPECT_EQ(GetCharWidthTwips(doc, format, L' ', &cells, 1), fontSpace);
-    }
-    for (const std::wstring_view text : {L"\uAC00 b", L"\u0430 \u6F22", L"\u00D7 \u0430"})
+        std::wstring_view text;
+        int blank;
+        bool eastAsian;
+    } cases[] = {
+        {L"\u00E9 \u00E0", 1, false},  {L"\u0430 \u0431", 1, false}, {L"\u03B1 \u03B2", 1, false},
+        {L"\u0416 b", 1, false},       {L"a.  B", 2, false},         {L"a.  B", 3, false},
+        {L"a \u2013 b", 1, false},     {L"a \u2013 b", 3, false},    {L"\u201Ca\u201D (b", 3, false},
+        {L"2016 \uAC00", 4, false},    {L"\u0430 \u6F22", 1, false}, {L"\uAC00 b", 1, true},
+        {L"\uAC00:  \uAC01", 3, true}, {L" \u6F22", 0, true},        {L"\u00D7 \uAC00", 1, true},
+        {L"\u3001 a", 1, true},
+    };
+    doc.SetFlag(DF_FROM_WORD);
+    doc.SetFlag(DF_HALF_WIDTH_SPACES);
+    for (const auto& test : cases)
     {
-        SCOPED_TRACE(ToUtf8(text));
-        const CCharCellArray cells = doc.MakeCells(text);
-        EXPECT_EQ(GetCharWidthTwips(doc, format, L' ', &cells, 1), format.wideSize / 2);
+        SCOPED_TRACE(ToUtf8(test.text) + " at " + std::to_string(test.blank));
+        const CCharCellArray cells = doc.MakeCells(test.text);
+        EXPECT_EQ(GetCharWidthTwips(doc, format, L' ', &cells, test.blank),
+                  test.eastAsian ? format.wideSize / 2 : fontSpace);
     }
+    // HWP sets each blank at half the size, unless the face's own was asked for.
+    doc.GetFlags().Set(DF_FROM_WORD | DF_HALF_WIDTH_SPACES, false);
+    doc.SetFlag(DF_FROM_HWP);
+    EXPECT_EQ(GetCharWidthTwips(doc, format, L' ', &latin, 1), format.wideSize / 2);
+    format.backgroundFlags.Set(BackgroundFlag::UseFontSpace);
+    EXPECT_EQ(GetCharWidthTwips(doc, format, L' ', &latin, 1), fontSpace);
+}
+
+// Letters of the alphabets beyond the single-byte range are set in the Latin face, as ASCII letters are: the wide face
+// of fixed-pitch text is an East Asian one, which would give each of them a cell of the wide size. Hangul keeps the
+// wide face.
+TEST_F(LineBreakingTest, LettersOfAlphabetsAreSetInTheLatinFace)
+{
+    CCharFormat format;
+    SetFixedPitch(format, doc.GetFonts());
+    const int letter = GetCharWidthTwips(doc, format, L'a');
+    ASSERT_LT(letter, format.wideSize * 3 / 4) << "else the case shows nothing";
+    for (const wchar_t code : {L'\u0430', L'\u0416', L'\u03B1', L'\u0151'})
+    {
+        SCOPED_TRACE(static_cast<int>(code));
+        EXPECT_EQ(GetCharWidthTwips(doc, format, code), letter);
+        // And drawn in it.
+        const CCharCell cell{doc.GetCharFormats().FindOrAdd(format), code};
+        const std::optional<RunAttributes> run = BuildRunAttributes(CDrawContext(&doc), cell, format, false);
+        ASSERT_TRUE(run);
+        EXPECT_EQ(run->font.fontId, format.latinFont);
+    }
+    EXPECT_EQ(GetCharWidthTwips(doc, format, L'\uAC00'), format.wideSize);
 }
 
 // Widths are kept for each font of a document's table; they follow the face that the table names at that place now,

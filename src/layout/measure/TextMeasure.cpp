@@ -41,10 +41,13 @@ FontChoice GetWideFont(const CCharFormat& format)
     return {format.wideFont, std::max<int>(format.wideSize, kMinFontSize), format.attributes, format.widthRatio};
 }
 
+// A ".doc" that balances the widths of its scripts sets its blanks at half the wide size in East Asian text only; a
+// blank among words of an alphabet takes the Latin face's own width, as that face draws it there. HWP sets every
+// blank at half the size unless the text asks for the face's own.
 bool IsHalfWidthSpace(const CTavoWordDoc& doc, const CCharFormat& format, const CCharCellArray* cells, int index)
 {
     if (doc.HasFlag(DF_FROM_WORD))
-        return doc.HasFlag(DF_HALF_WIDTH_SPACES) && !(cells && cells->IsBetweenAlphabetic(index));
+        return doc.HasFlag(DF_HALF_WIDTH_SPACES) && (!cells || cells->IsInEastAsianText(index));
     if (doc.HasFlag(DF_FROM_HWP))
         return !format.backgroundFlags.Has(BackgroundFlag::UseFontSpace);
     return !cells || cells->IsBetweenCjk(index);
@@ -90,11 +93,16 @@ int GetCharWidthTwips(CTavoWordDoc& doc, const CCharFormat& format, wchar_t code
     const FontChoice wide = GetWideFont(format);
     if (code == kSpaceCode && IsHalfWidthSpace(doc, format, cells, index))
         return ApplyWidthRatio(wide.size / 2, format);
-    if (code < kFirstWideFontCode)
+    if (IsSetInLatinFont(code))
         return MeasureWithFont(doc, GetLatinFont(format), code);
-    if (doc.IsWebLayout() || !(IsHangul(code) || IsIdeograph(code)))
+    if (!IsSetInFullWidthCell(doc, code))
         return MeasureWithFont(doc, wide, code);
     return ApplyWidthRatio(format.attributes.HasAny(CharAttr::Script) ? wide.size / 2 : wide.size, format);
+}
+
+bool IsSetInFullWidthCell(const CTavoWordDoc& doc, wchar_t code)
+{
+    return !doc.IsWebLayout() && (IsHangul(code) || IsIdeograph(code));
 }
 
 int MeasureCellWidth(CTavoWordDoc& doc, const CCharCell& cell, bool across, const CCharCellArray* cells, int index)

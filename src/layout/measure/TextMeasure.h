@@ -17,6 +17,10 @@ constexpr int kMinFontSize = 20;
 int GetCharWidthTwips(CTavoWordDoc& doc, const CCharFormat& format, wchar_t code, const CCharCellArray* cells = nullptr,
                       int index = 0);
 
+// Whether the layout gives the character a cell of its size, whatever the width of the glyph that draws it: Hangul
+// and ideographs, outside web layout.
+bool IsSetInFullWidthCell(const CTavoWordDoc& doc, wchar_t code);
+
 // The width of any cell. With `across`, an inline object gives its height.
 int MeasureCellWidth(CTavoWordDoc& doc, const CCharCell& cell, bool across = false,
                      const CCharCellArray* cells = nullptr, int index = 0);

@@ -156,7 +156,7 @@ int CCellMeasures::GetTextHeight(wchar_t code, const CCharFormat& format) const
         return m_minHeight > 0 ? m_minHeight : format.wideSize;
     if (IsHardBreakCode(code))
         return m_minHeight > 1 ? m_minHeight : format.wideSize;
-    return code < kFirstWideFontCode ? format.latinSize : format.wideSize;
+    return IsSetInLatinFont(code) ? format.latinSize : format.wideSize;
 }
 
 // An upright character in vertical text advances by its height, and reaches across the line by its width.

@@ -175,6 +175,7 @@ void CLinePainter::PlaceGlyphs(CGlyphOutput& output)
         return;
     m_measuredGlyphs.clear();
     std::vector<GlyphCell> stretch;
+    std::vector<int> widened; // device units that a glyph of the stretch was given up to its full-width cell
     int first = 0;
     const auto place = [&](int end) {
         // Glyphs as wide as their cells stay on them; only glyphs that are not need their ink to be placed.
@@ -187,7 +188,7 @@ void CLinePainter::PlaceGlyphs(CGlyphOutput& output)
                         cell.blank ? std::nullopt : MeasureCell(output, index, GlyphInk::Measure))
                 {
                     cell.inkBefore = inked->inkBefore;
-                    cell.inkAfter = inked->inkAfter;
+                    cell.inkAfter = inked->inkAfter + widened[index - first];
                 }
             }
             const std::vector<int> origins = ComputeGlyphOrigins(m_context, stretch, m_line.GetCellPosition(end));
@@ -196,6 +197,7 @@ void CLinePainter::PlaceGlyphs(CGlyphOutput& output)
                 m_glyphShifts[index] = start + origins[index - first] - ToDevice(m_line.GetCellPosition(index));
         }
         stretch.clear();
+        widened.clear();
     };
     for (int index = 0; index < count; ++index)
     {
@@ -212,8 +214,26 @@ void CLinePainter::PlaceGlyphs(CGlyphOutput& output)
         if (stretch.empty())
             first = index;
         stretch.push_back(*cell);
+        widened.push_back(WidenToFullWidthCell(stretch.back(), index));
     }
     place(count);
+}
+
+// A character that the layout sets in a cell of its size, drawn by a face whose glyph is narrower (a substitute for
+// the file's face, or the box of a missing glyph), keeps its whole cell: the rest of the cell stays blank after the
+// glyph, instead of going to the blanks between words or spreading the letters beside it. Returns what it gave.
+int CLinePainter::WidenToFullWidthCell(GlyphCell& glyph, int index) const
+{
+    if (glyph.blank || !IsSetInFullWidthCell(m_doc, m_line.GetCells()[index].code))
+        return 0;
+    const auto laid = [&](int cell) {
+        return TwipsToPixels(m_line.GetCellPosition(cell), m_context.dpiX, m_context.zoomPercent);
+    };
+    const int extra = laid(index + 1) - laid(index) - glyph.advance;
+    if (extra <= 0)
+        return 0;
+    glyph.advance += extra;
+    return extra;
 }
 
 std::optional<GlyphCell> CLinePainter::GetGlyphCell(CGlyphOutput& output, int index)

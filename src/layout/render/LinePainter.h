@@ -39,6 +39,7 @@ private:
     // Where the glyphs of a horizontal line start, in stretches of text without tabs, objects or fields between.
     void PlaceGlyphs(CGlyphOutput& output);
     std::optional<GlyphCell> GetGlyphCell(CGlyphOutput& output, int index);
+    int WidenToFullWidthCell(GlyphCell& glyph, int index) const;
     // The glyph of the cell as its output measures it; once a line for each format and code.
     std::optional<GlyphCell> MeasureCell(CGlyphOutput& output, int index, GlyphInk ink);
     // The device coordinate where the cell's glyph starts.

@@ -76,7 +76,7 @@ bool SetCharacter(RunAttributes& run, const CTavoWordDoc& doc, const CCharFormat
         run.textColour =
             format.flags == CellFlag::ColumnBreak || format.flags == CellFlag::PageBreak ? kLinkBlue : kGray;
     }
-    else if (code >= kFirstWideFontCode)
+    else if (!IsSetInLatinFont(code))
     {
         UseWideFont(run, format);
         EnsureFontForExport(run, doc);

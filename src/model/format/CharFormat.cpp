@@ -3,6 +3,8 @@
 #include "framework/core/Numeric.h"
 #include "model/record/RecordArchive.h"
 
+#include <cwctype>
+
 namespace
 {
 struct MaskedAttribute
@@ -73,6 +75,13 @@ CharMask GetDifferingAttributes(const CCharFormat& first, const CCharFormat& sec
     return differing;
 }
 } // namespace
+
+bool IsSetInLatinFont(wchar_t code)
+{
+    constexpr wchar_t kFirstAccentedLetter = 0xC0, kLastCyrillicLetter = 0x52F;
+    return code < kFirstWideFontCode ||
+           (code >= kFirstAccentedLetter && code <= kLastCyrillicLetter && std::iswalpha(code));
+}
 
 std::size_t CCharFormat::GetHash() const
 {

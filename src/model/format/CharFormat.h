@@ -103,8 +103,12 @@ enum class FormatStep
 };
 
 constexpr int kDefaultFontSize = 10 * kTwipsPerPoint;
-// Codes below this are set in the Latin font, the others in the wide font.
+// Codes below this are set in the Latin font, the others in the wide font, except the letters of the alphabets.
 constexpr int kFirstWideFontCode = 256;
+// Whether a code is set in the Latin font at the Latin size: the single-byte range, and the letters of the alphabets
+// that a Latin face holds beyond it (Latin with its accents, Greek and Cyrillic), which an East Asian face would set
+// in cells of the wide size.
+bool IsSetInLatinFont(wchar_t code);
 
 // How a run of cells looks, and what kind of cells they are. Sizes are in twentieths of a point.
 struct CCharFormat

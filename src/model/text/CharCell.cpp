@@ -10,6 +10,7 @@
 #include "model/util/Charset.h"
 
 #include <bit>
+#include <cwctype>
 
 static_assert(sizeof(CCharCell) == 4, "cells are stored as they lie in memory");
 
@@ -33,17 +34,23 @@ bool IsCjk(const CCharCell& cell)
     return (IsHangul(cell.code) || IsIdeograph(cell.code)) && IsOrdinary(cell);
 }
 
-// The printable codes of the single-byte range, and the letters of the alphabets that are set in a Latin face: Latin
-// with its accents, Greek and Cyrillic.
-bool IsAlphabetic(const CCharCell& cell, const CCharFormatTable* formats)
+enum class Script
 {
-    constexpr wchar_t kLastLatinCode = 143;
-    constexpr wchar_t kFirstAccentedLetter = 0xC0, kLastCyrillicLetter = 0x52F;
-    const wchar_t code = cell.code;
-    const bool letter =
-        code > kSpaceCode &&
-        (code <= kLastLatinCode || (code >= kFirstAccentedLetter && code <= kLastCyrillicLetter && ::iswalpha(code)));
-    return letter && (formats ? IsOrdinary(formats->GetAt(cell.formatIndex)) : IsOrdinary(cell));
+    Neutral,
+    Alphabetic,
+    EastAsian,
+};
+
+// Letters and digits of the alphabets that a Latin face sets, and East Asian text, give the text around them its
+// script; blanks, punctuation and symbols take the script of the text beside them.
+Script GetScript(const CCharCell& cell, const CCharFormatTable* formats)
+{
+    if (!(formats ? IsOrdinary(formats->GetAt(cell.formatIndex)) : IsOrdinary(cell)))
+        return Script::Neutral;
+    if (IsEastAsianText(cell.code))
+        return Script::EastAsian;
+    const bool alphabetic = IsSetInLatinFont(cell.code) && std::iswalnum(cell.code);
+    return alphabetic ? Script::Alphabetic : Script::Neutral;
 }
 
 // Old files hold a code of code page 949 in each text cell, with the lead byte in its high half.
@@ -348,10 +355,20 @@ bool CCharCellArray::IsBetweenCjk(int index) const
     return index <= 0 || index >= GetCount() - 1 || IsCjk((*this)[index - 1]) || IsCjk((*this)[index + 1]);
 }
 
-bool CCharCellArray::IsBetweenAlphabetic(int index, const CCharFormatTable* formats) const
+bool CCharCellArray::IsInEastAsianText(int index, const CCharFormatTable* formats) const
 {
-    return index > 0 && index < GetCount() - 1 && IsAlphabetic((*this)[index - 1], formats) &&
-           IsAlphabetic((*this)[index + 1], formats);
+    // Far enough for any run of blanks and punctuation between two words; it keeps a line of them cheap to measure.
+    constexpr int kScriptReach = 16;
+    const auto nearest = [&](int step) {
+        for (int at = index + step, reach = 0; at >= 0 && at < GetCount() && reach < kScriptReach; at += step, ++reach)
+        {
+            if (const Script script = GetScript((*this)[at], formats); script != Script::Neutral)
+                return script;
+        }
+        return Script::Neutral;
+    };
+    const Script before = nearest(-1);
+    return (before == Script::Neutral ? nearest(1) : before) == Script::EastAsian;
 }
 
 void CCharCellArray::Serialize(CRecordArchive& archive)

@@ -130,9 +130,10 @@ public:
     void AppendAsBytes(CString& text, int first, int end, bool keepTabs) const;
     // Has a Hangul or CJK neighbour, or stands at an end of the line.
     bool IsBetweenCjk(int index) const;
-    // Has a letter of an alphabet (Latin, Greek or Cyrillic) on each side; by the formats of the current document
-    // unless others are given.
-    bool IsBetweenAlphabetic(int index, const CCharFormatTable* formats = nullptr) const;
+    // Whether the text nearest before the cell, else after it, is East Asian rather than letters or digits of an
+    // alphabet (Latin, Greek or Cyrillic), blanks and punctuation passed over: the script that a blank there is set in.
+    // By the formats of the current document unless others are given.
+    bool IsInEastAsianText(int index, const CCharFormatTable* formats = nullptr) const;
 
     void Serialize(CRecordArchive& archive);
 

@@ -133,8 +133,8 @@ void CWordConverter::FinishFramedParagraphs()
     m_paragraphFirstLine = body.GetCount();
 }
 
-// In a document that balances its widths, the layout gives a space that does not stand between letters half the
-// wide slot's size, where the reader counted it in the Latin face: the most that a line's spaces so add.
+// In a document that balances its widths, the layout gives a space set in East Asian text half the wide slot's size,
+// where the reader counted it in the Latin face: the most that a line's spaces so add.
 int CWordConverter::HalfWidthSpaceExcess(const CLineList& lines)
 {
     if (!m_body.GetFlags().Has(DF_HALF_WIDTH_SPACES))
@@ -148,7 +148,7 @@ int CWordConverter::HalfWidthSpaceExcess(const CLineList& lines)
         for (int index = 0; index < cells.GetCount(); ++index)
         {
             const CCharCell& cell = cells[index];
-            if (cell.code != kSpaceCode || !cell.IsText(formats) || cells.IsBetweenAlphabetic(index, &formats))
+            if (cell.code != kSpaceCode || !cell.IsText(formats) || !cells.IsInEastAsianText(index, &formats))
                 continue;
             const int half = formats.GetAt(cell.formatIndex).wideSize / 2;
             excess += std::max(0, half - CharWidth(kSpaceCode, cell.formatIndex));
