@@ -1,11 +1,18 @@
 #include "document/DocFileType.h"
 #include "document/TavoWordDoc.h"
+#include "engine/CmdEngine.h"
 #include "filters/word/WordFilter.h"
+#include "framework/core/File.h"
+#include "framework/core/Handle.h"
 #include "framework/core/ScopeGuard.h"
 #include "html/HtmlDocumentFixture.h"
+#include "imaging/store/PictureStore.h"
 #include "model/CurrentDocument.h"
 #include "model/frame/Frame.h"
 #include "model/frame/FrameList.h"
+#include "model/frame/PictureFrame.h"
+#include "model/page/Page.h"
+#include "model/page/PageArray.h"
 #include "support/TempFolder.h"
 #include "tables/Table.h"
 #include "tables/TableCell.h"
@@ -13,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -82,5 +91,43 @@ TEST_F(WordRoundTripTest, ATablesRowsKeepTheirHeightsAndItsCellsTheirPadding)
         // editor's own layout gives it, but never less than the height that the row had.
         EXPECT_GE(after[row].first, before[row].first) << "row " << row;
     }
+}
+
+// A floating picture keeps the room that text leaves around it, none or some, and whether it stands behind the text.
+TEST_F(WordRoundTripTest, AFloatingPictureKeepsTheRoomAroundIt)
+{
+    const std::optional<ByteVector> png = ReadFileBytes(L"tests\\filters\\word\\fixtures\\dot.png");
+    ASSERT_TRUE(png);
+    CTavoWordDoc& document = page.document;
+    CPage& first = *document.GetBodyPages().GetPage(1);
+    const CRect kRooms[] = {CRect(), CRect(300, 100, 240, 60)};
+    for (int n = 0; n < 2; ++n)
+    {
+        const int id =
+            document.GetPictures().AddPicture(CopyToGlobalMemory(*png), PictureType::Png, PictureUse::Document);
+        std::unique_ptr<CPictureFrame> picture = document.NewPictureFrame();
+        picture->SetPictureId(id);
+        picture->SetRect(CRect(1000 + 3000 * n, 1000, 2500 + 3000 * n, 2500));
+        picture->SetMargins(kRooms[n]);
+        picture->SetWrapMode(WrapMode::Around);
+        picture->SetFlag(FrameFlag::BehindText, n == 1);
+        page.engine.PlaceFrame(first, std::move(picture), FramePlacement::Floating, PositionBase::Page);
+    }
+    ASSERT_NO_FATAL_FAILURE(SaveAndReopen(L"pictures.doc"));
+    // Left to right, as they were placed; the one behind the text comes first in drawing order.
+    std::vector<std::tuple<LONG, std::vector<LONG>, bool>> found;
+    for (const CFrame& frame : reopened.GetFloatingFrames())
+        if (frame.IsPicture())
+        {
+            const CRect& room = frame.GetMargins();
+            found.emplace_back(frame.GetRect().left, std::vector<LONG>{room.left, room.top, room.right, room.bottom},
+                               frame.HasFlag(FrameFlag::BehindText));
+        }
+    std::ranges::sort(found);
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(std::get<1>(found[0]), std::vector<LONG>(4, 0));
+    EXPECT_EQ(std::get<1>(found[1]), (std::vector<LONG>{300, 100, 240, 60}));
+    EXPECT_FALSE(std::get<2>(found[0]));
+    EXPECT_TRUE(std::get<2>(found[1]));
 }
 } // namespace
