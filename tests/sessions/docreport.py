@@ -51,7 +51,11 @@ def run(user):
     user.hover(*WRAPPING_MENU)
     user.shot("wrapping-menu")
     user.click(*ANCHOR)
+    unanchored = user.shot("unanchored")
     user.click(*SQUARE)
+    square = user.shot("square")
+    # Set free of its line, the picture no longer makes its line tall; wrapped, the words beside it move again.
+    assert not square.same(unanchored, BESIDE[0]) or not square.same(unanchored, BESIDE[1]), "square wrapping did nothing"
     user.key("Escape", "ctrl+Home")
     before = user.shot("before-save")
     assert before.rules(TABLE, across=True), "no table is shown"
