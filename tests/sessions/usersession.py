@@ -433,6 +433,11 @@ class UserSession:
         self._xdotool("mouseup", "1")
         self.move_mouse_away()
 
+    def hover(self, x, y):
+        """Rests the pointer on a point of the host's window, as a hand does to open a submenu."""
+        self._xdotool("mousemove", "--sync", *self._screen_point(x, y))
+        self.settle()
+
     def move_mouse_away(self):
         """Moves the pointer off the window, as a hand does after a click, so that no tooltip comes up later."""
         self._xdotool("mousemove", "--sync", "0", "0")

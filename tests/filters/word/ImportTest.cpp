@@ -1303,6 +1303,8 @@ TEST_F(WordImportTest, KeepsTheExactHeightOfARow)
 }
 
 // A row of an "at least" height has it within its cells' top and bottom paddings, and stands below the line over it.
+// The least height that the row keeps when it is laid out again holds the paddings too, as the editor's text height
+// of a cell does: without them the row shrank by its paddings.
 TEST_F(WordImportTest, GivesAnAtLeastRowItsPaddingsAndItsTopBorder)
 {
     StreamMap streams = ReadStreams(FixturePath(L"rich.doc"));
@@ -1331,7 +1333,7 @@ TEST_F(WordImportTest, GivesAnAtLeastRowItsPaddingsAndItsTopBorder)
     {
         SCOPED_TRACE(row);
         const CTableCell& cell = *table.GetRowAt(row)->GetLastCell();
-        EXPECT_EQ(cell.GetSetHeight(), kAtLeast + kBorder);
+        EXPECT_EQ(cell.GetSetHeight(), kAtLeast + 2 * kPadding + kBorder);
         EXPECT_EQ(cell.GetFrame().GetRect().Height(), kAtLeast + 2 * kPadding + kBorder);
     }
 }

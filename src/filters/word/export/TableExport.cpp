@@ -19,6 +19,8 @@ constexpr int kDefaultRowHeight = 360;
 constexpr size_t kShadingsPerModifier = 22;
 constexpr size_t kMaxWrittenCells = 63; // in a row of the file; its colour modifiers hold 4 bytes a cell in one byte
 constexpr uint8_t kLeftAndRight = 0x0A;
+constexpr uint8_t kTopSide = 0x01;
+constexpr uint8_t kBottomSide = 0x04;
 constexpr uint8_t kTwipsUnit = 3;
 constexpr uint8_t kDiagonalDown = 0x10;
 constexpr uint8_t kDiagonalUp = 0x20;
@@ -48,6 +50,15 @@ CWordBrc ToBrc(const CCellBorder& border)
     brc.borderType = BorderStyleToBrcType(static_cast<int>(border.type));
     brc.color = RgbToWordColorIndex(border.color);
     return brc;
+}
+
+// The twips of a line as a reader measures them from the file: eighths of a point, where 255 is no line.
+int WrittenLineTwips(const CWordBrc& brc)
+{
+    constexpr int kEighthsPerPoint = 8, kTwipsPerPoint = 20, kNoLineWidth = 255;
+    if (!brc.IsPresent() || brc.lineWidth <= 0 || brc.lineWidth == kNoLineWidth)
+        return 0;
+    return brc.lineWidth * kTwipsPerPoint / kEighthsPerPoint;
 }
 
 uint16_t PatternIndex(int pattern)
@@ -248,18 +259,23 @@ ByteVector CExportWalk::BuildRowModifiers(const CFrame& tableFrame, std::span<co
     ByteVector bytes;
     CSprmWriter out(bytes);
     const Segment& first = row.front();
-    const CRect margins = first.cell->GetFrame().GetMargins();
-    out.Add16(Sprm::kTDxaGapHalf, static_cast<uint16_t>(std::max<int>(margins.left, 0)));
+    // A cell's padding is its frame's insets; its margins keep text that flows around a frame away, which a cell has
+    // none of.
+    const CRect padding = first.cell->GetFrame().GetInsets();
+    out.Add16(Sprm::kTDxaGapHalf, static_cast<uint16_t>(std::max<int>(padding.left, 0)));
     if (rowIndex < headerRows)
         out.Add8(Sprm::kTTableHeader, 1);
     // A row that follows none of its cells' text has an exact height, written negative, which holds the cells'
-    // margins; another row's height is the least that it has, without them.
+    // paddings and lines; another row's height is the least that it has, without the top and bottom paddings, which
+    // go out below, and without the line over the row, below which a reader places it: a reader adds both again.
     const CTable& table = *tableFrame.GetTable();
     const bool exact = table.HasFixedHeights() || std::ranges::all_of(row, [](const Segment& s) {
                            return s.cell->HasFlag(TableCellFlag::FixedHeight);
                        });
-    const int height = exact ? -std::max<int>(1, first.bottom - first.top)
-                             : std::max<int>(1, first.bottom - first.top - margins.top - margins.bottom);
+    const int height =
+        exact ? -std::max<int>(1, first.bottom - first.top)
+              : std::max<int>(1, first.bottom - first.top - padding.top - padding.bottom -
+                                     (first.continuation ? 0 : WrittenLineTwips(ToBrc(first.cell->GetBorders().top))));
     if (height != kDefaultRowHeight)
         out.Add16(Sprm::kTDyaRowHeight, static_cast<uint16_t>(height));
     const bool merged =
@@ -337,19 +353,25 @@ ByteVector CExportWalk::BuildRowModifiers(const CFrame& tableFrame, std::span<co
         }
     }
 
-    // Cell padding from the first cell's margins, left and right, in twips, as the default and for every cell. A
-    // padding of 0, or one in a unit taken from a border's spacing, would put the text of every cell against its
-    // lines when the file is read again, here or elsewhere. One padding serves the whole row, and the first cell's
-    // stands for it, as it does for the gap between the cells above.
+    // Cell padding from the first cell's insets, left and right, then the top and the bottom, in twips, as the
+    // default and for every cell. A padding of 0, or one in a unit taken from a border's spacing, would put the text of
+    // every cell against its lines when the file is read again, here or elsewhere. One padding serves the whole row,
+    // and the first cell's stands for it, as it does for the gap between the cells above. The left padding stands for
+    // the right one too, as the gap does: a cell whose two sides differ comes back with its left one on both.
+    const std::pair<uint8_t, int> paddings[] = {
+        {kLeftAndRight, padding.left}, {kTopSide, padding.top}, {kBottomSide, padding.bottom}};
     for (const uint16_t opcode : {Sprm::kTCellPadding, Sprm::kTCellPaddingDefault})
     {
-        out.Put16(opcode);
-        out.Put8(6);
-        out.Put8(0);
-        out.Put8(static_cast<uint8_t>(n));
-        out.Put8(kLeftAndRight);
-        out.Put8(kTwipsUnit);
-        out.Put16(static_cast<uint16_t>(std::max<int>(margins.left, 0)));
+        for (const auto& [sides, value] : paddings)
+        {
+            out.Put16(opcode);
+            out.Put8(6);
+            out.Put8(0);
+            out.Put8(static_cast<uint8_t>(n));
+            out.Put8(sides);
+            out.Put8(kTwipsUnit);
+            out.Put16(static_cast<uint16_t>(std::max<int>(value, 0)));
+        }
     }
 
     for (size_t k = 0; k < n; ++k)

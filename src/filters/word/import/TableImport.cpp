@@ -216,6 +216,19 @@ std::array<int, 4> CellPaddings(const CWordTap& tap, int index)
     return padding;
 }
 
+// The largest top and bottom padding of a row's cells, together: a height that the row sets is within them.
+int RowPaddings(const CWordTap& tap)
+{
+    const int count = std::clamp<int>(tap.itcMac, 0, kMaxTableCells - 1);
+    int paddings = 0;
+    for (int j = 0; j < count; ++j)
+    {
+        const std::array<int, 4> padding = CellPaddings(tap, j);
+        paddings = std::max(paddings, padding[0] + padding[2]);
+    }
+    return paddings;
+}
+
 // The width of the line over a row: its first cell's own top border, else the table's. A header's table takes the
 // same: a cell's open side takes the table's border of that side in every story, so the line drawn over the row is
 // the one whose width is counted here.
@@ -470,11 +483,8 @@ int CWordConverter::RowHeight(const CWordTap& tap, const std::vector<std::unique
     // largest top and bottom padding of its cells below and above it.
     const int count = std::clamp<int>(tap.itcMac, 0, kMaxTableCells - 1);
     int content = 0;
-    int paddings = 0;
     for (int j = 0; j < count; ++j)
     {
-        const std::array<int, 4> padding = CellPaddings(tap, j);
-        paddings = std::max(paddings, padding[0] + padding[2]);
         // The text of a vertical merge is spread over the rows that the merge spans.
         const bool mergeStart = tap.rgtc[j].verticalMerge && tap.rgtc[j].verticalRestart;
         if (j < static_cast<int>(cells.size()) && !mergeStart)
@@ -483,7 +493,7 @@ int CWordConverter::RowHeight(const CWordTap& tap, const std::vector<std::unique
     if (content == 0 && tap.dyaRowHeight == 0)
         return kEmptyRowHeight;
     if (tap.dyaRowHeight > 0)
-        return std::max(content, tap.dyaRowHeight + paddings);
+        return std::max(content, tap.dyaRowHeight + RowPaddings(tap));
     return content;
 }
 
@@ -565,7 +575,11 @@ CFrame* CWordConverter::BuildTableFrame(PendingTable& pending)
         // The first row's border is counted once, as every other row's is: the table already begins below it, and
         // a second share would make the row's least height exceed the height given here, so that each new layout
         // of the table would grow the row by a border.
-        const int setHeight = tap.dyaRowHeight != 0 ? std::abs(tap.dyaRowHeight) + border : 0;
+        // The editor's set height is the whole cell's, so a least height takes its paddings with it, as the row's
+        // height above does; without them the row shrank to its text when it was laid out again.
+        const int setHeight = tap.dyaRowHeight < 0   ? -tap.dyaRowHeight
+                              : tap.dyaRowHeight > 0 ? tap.dyaRowHeight + RowPaddings(tap) + border
+                                                     : 0;
         const bool holdsFloating = HoldsFloatingObject(pendingRow.cells);
         CTableRow& row = table->AppendRow();
         CTableCell* previous = nullptr;

@@ -763,7 +763,10 @@ void CEscherWriter::AddFrameProperties(const CFrame& frame, bool child)
     };
     if (frame.IsPicture() && !IsPictureInShape(frame))
     {
+        // A picture keeps the room that text leaves around it, as every other kind does: without it a reader gives
+        // the file's default, and the text around a picture that it touched moved away from it.
         AddPictureProperties(frame);
+        wrapFromOuter();
         return;
     }
     if (HasAutoShape(frame))
