@@ -119,6 +119,22 @@ protected:
         else
             engine.InsertText(text, {.recordUndo = path == InsertPath::Recorded});
     }
+
+    // Types the keys one by one; what shows after each must be what a full repaint draws.
+    void ExpectEachKeyShowsAsAFullRepaint(std::wstring_view keys, const std::string& where)
+    {
+        for (size_t index = 0; index < keys.size(); ++index)
+        {
+            editor.Type(keys.substr(index, 1));
+            PumpMessages();
+            caret.Hide();
+            const CScreenshot typed = editor.CaptureView();
+            editor.GetView().InvalidateDocRect();
+            PumpMessages();
+            caret.Hide();
+            EXPECT_EQ(editor.CaptureView().GetDifference(typed), CRect()) << where << ", key " << index;
+        }
+    }
 };
 
 TEST_F(HostedInsertionLayoutTest, TextInsertedAnywhereLaysOutAsAFullLayoutWould)
@@ -188,27 +204,43 @@ TEST_F(HostedInsertionLayoutTest, TypingShowsWhatAFullRepaintShows)
     std::wstring latin;
     for (int word = 0; word < 40; ++word)
         latin += L"wording ";
-    const auto shownAfterEachKey = [this](std::wstring_view keys, const std::string& where) {
-        for (size_t index = 0; index < keys.size(); ++index)
-        {
-            editor.Type(keys.substr(index, 1));
-            PumpMessages();
-            caret.Hide();
-            const CScreenshot typed = editor.CaptureView();
-            editor.GetView().InvalidateDocRect();
-            PumpMessages();
-            caret.Hide();
-            EXPECT_EQ(editor.CaptureView().GetDifference(typed), CRect()) << where << ", key " << index;
-        }
-    };
     for (const auto& [name, enter] : MakeFrames())
     {
         // Keys in the middle of the second line push its last word on, and the lines after it down.
         ASSERT_NO_FATAL_FAILURE(PrepareWrappedText(enter, latin, 3)) << name;
         editor.GetView().InvalidateDocRect();
         PumpMessages();
-        shownAfterEachKey(L"abcdefghijklmnopqrstuvwxyz 가나다", name);
+        ExpectEachKeyShowsAsAFullRepaint(L"abcdefghijklmnopqrstuvwxyz 가나다", name);
         // A paragraph end and text after it.
-        shownAfterEachKey(L"\nxy", name);
+        ExpectEachKeyShowsAsAFullRepaint(L"\nxy", name);
     }
+}
+
+// A key repaints the lines near the one it changed, not all within an inch of it; the ink of a line beside it still
+// shows where it reaches into the changed line: lowered text above, text far larger than its exact line pitch
+// below, and raised text under that.
+TEST_F(HostedInsertionLayoutTest, TypingBesideTextThatReachesOutOfItsLineShowsWhatAFullRepaintShows)
+{
+    Put(L"lowered 가나다 text\ntyped here\nBIG 큰글자 gjpq\nraised 위로 text");
+    const auto formatLine = [this](int row, const auto& change) {
+        Select(At(row, 0), At(row, Line(row).GetCellCount() - 1));
+        change();
+    };
+    formatLine(0, [this] { engine.ApplyCharFormat({{.raise = -300}, CharFormatMask::Raise}); });
+    formatLine(2, [this] {
+        CMaskedCharFormat big;
+        big.SetSize(48 * kTwipsPerPoint);
+        big.mask = CharFormatMask::WideSize;
+        engine.ApplyCharFormat(big);
+        CMaskedParaFormat pitch;
+        pitch.lineSpacingKind = LineSpacingKind::Exact;
+        pitch.lineSpacing = 12 * kTwipsPerPoint;
+        pitch.mask = ParaFormatMask::LineSpacingKind | ParaFormatMask::LineSpacing;
+        engine.ApplyParaFormat(pitch);
+    });
+    formatLine(3, [this] { engine.ApplyCharFormat({{.raise = 400}, CharFormatMask::Raise}); });
+    Place(1, 5);
+    editor.GetView().InvalidateDocRect();
+    PumpMessages();
+    ExpectEachKeyShowsAsAFullRepaint(L"ab가나 ", "typed line");
 }

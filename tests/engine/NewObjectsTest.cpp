@@ -271,3 +271,28 @@ TEST_F(NewObjectsTest, CtrlCentresADrawnLineOnThePressAndTheRulersFollowThePoint
     EXPECT_NEAR(first.x + last.x, 2 * press.x, kPixel);
     EXPECT_NEAR(first.y + last.y, 2 * press.y, kPixel);
 }
+
+// The frames that a page draws are found by their page, also for a frame that has moved to another page since it was
+// last drawn, or before it was first drawn.
+TEST_F(NewObjectsTest, AFrameMovedToAnotherPageIsDrawnOnThePageThatHoldsIt)
+{
+    for (int paragraph = 0; paragraph < 200 && doc.GetBodyPages().GetCount() < 2; ++paragraph)
+        Put(L"\n");
+    ASSERT_GE(doc.GetBodyPages().GetCount(), 2);
+    const auto shown = [this] {
+        editor.GetView().RedrawWindow();
+        caret.Hide();
+        return editor.CaptureView();
+    };
+    const CScreenshot plain = shown();
+    CFrame* frame = Draw(ToolMode::Rectangle, {{1500, 1500}, {3000, 3000}});
+    ASSERT_TRUE(frame);
+    engine.SetToolMode(ToolMode::Text);
+    Place(0, 0);
+    frame->SetOwner(doc.GetBodyPages().GetPage(2));
+    EXPECT_TRUE(shown().GetDifference(plain).IsRectEmpty());
+    frame->SetOwner(&Page());
+    EXPECT_FALSE(shown().GetDifference(plain).IsRectEmpty());
+    frame->SetOwner(doc.GetBodyPages().GetPage(2));
+    EXPECT_TRUE(shown().GetDifference(plain).IsRectEmpty());
+}

@@ -141,6 +141,25 @@ TEST_F(FontLinkTest, AFontGivenAfterASearchOfEveryFaceIsStillCached)
         << "else the case shows nothing";
 }
 
+// A font asked for again is the one it was while the cache keeps it; once more fonts than the cache keeps have been
+// made, it is made anew rather than given from what the cache let go.
+TEST_F(FontLinkTest, AFontAskedForAgainIsOneThatTheCacheHolds)
+{
+    const FontChoice font{.fontId = doc.GetFonts().AddFont(L"Arial"), .size = 40};
+    const CFont* first = GetCachedFont(doc, font, GetCharCodePages(L'가'), L'가');
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(GetCachedFont(doc, font, GetCharCodePages(L'가'), L'가'), first);
+    const CString face = GetFaceOf(*first);
+    for (int size = 1; size <= 2 * static_cast<int>(CFontCache::kKeptFontCount); ++size)
+    {
+        ASSERT_NE(GetCachedFont(doc, {.fontId = font.fontId, .size = font.size + size}), nullptr);
+        const CFont* again = GetCachedFont(doc, font, GetCharCodePages(L'가'), L'가');
+        ASSERT_NE(again, nullptr);
+        ASSERT_NE(GetFontCache().FindByFont(*again), nullptr) << size;
+        EXPECT_EQ(GetFaceOf(*again), face) << size;
+    }
+}
+
 namespace
 {
 // An installed face of letters' character set that has no Latin letters (one of symbols made for text), if any.

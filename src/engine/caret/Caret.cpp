@@ -60,6 +60,11 @@ CTextPos OffLineEnd(const CTextPos& position, CLine& line)
 
 bool HasPendingKeyInput()
 {
+    // One question tells an empty queue, which is what typing finds almost every time; only a queue that holds
+    // input, posted or sent messages is looked through for the kinds that count, as that also delivers what was sent.
+    constexpr UINT kQueued = QS_KEY | QS_POSTMESSAGE | QS_SENDMESSAGE;
+    if ((HIWORD(::GetQueueStatus(kQueued)) & kQueued) == 0)
+        return false;
     MSG message;
     for (const UINT kind : {UINT{WM_KEYDOWN}, UINT{WM_CHAR}, kImeReportMessage})
     {

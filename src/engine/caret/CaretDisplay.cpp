@@ -22,6 +22,15 @@ CTavoView* GetCaretView(const CCmdEngine* engine)
     return view && !view->IsPrinting() ? view : nullptr;
 }
 
+// Whether the thread's caret already belongs to the view and has the size. Making it anew costs far more than asking,
+// and moving it shows it with its blinking started afresh all the same.
+bool HasCaretOfSize(HWND view, CSize size)
+{
+    GUITHREADINFO info{.cbSize = sizeof(GUITHREADINFO)};
+    return ::GetGUIThreadInfo(GetCurrentThreadId(), &info) && info.hwndCaret == view &&
+           CRect(info.rcCaret).Size() == size;
+}
+
 } // namespace
 
 void CCaret::ComputeCaretRect()
@@ -83,7 +92,8 @@ void CCaret::Show()
     if (szCaret.cx == 0 || szCaret.cy == 0)
         return;
     const CPoint device = view->DocToDevicePoint(ptCaret);
-    CreateCaret(*view, nullptr, szCaret.cx, szCaret.cy);
+    if (!HasCaretOfSize(*view, szCaret))
+        CreateCaret(*view, nullptr, szCaret.cx, szCaret.cy);
     SetCaretPos(device.x, device.y);
     ShowCaret(*view);
     view->PlaceImeWindows();

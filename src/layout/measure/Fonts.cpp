@@ -308,9 +308,62 @@ DWORD GetCharCodePages(wchar_t code)
     return entry->second;
 }
 
+namespace
+{
+// The fonts found for a document's font choices, while the font cache and the link cache stay as they were: finding
+// one anew takes several look-ups by name, and drawing asks for each character of a run in another face.
+class CFoundFonts
+{
+public:
+    CFont* Find(const CTavoWordDoc& doc, const FontChoice& font, DWORD codePages, wchar_t code)
+    {
+        ForgetIfChanged();
+        const auto found = m_fonts.find(FontCharKey{doc.GetFonts().GetRevision(), font, codePages, code});
+        return found != m_fonts.end() ? found->second : nullptr;
+    }
+
+    void Add(const CTavoWordDoc& doc, const FontChoice& font, DWORD codePages, wchar_t code, CFont& found)
+    {
+        ForgetIfChanged();
+        if (m_fonts.size() > kMaxFonts)
+            m_fonts.clear();
+        m_fonts.emplace(FontCharKey{doc.GetFonts().GetRevision(), font, codePages, code}, &found);
+    }
+
+private:
+    static constexpr size_t kMaxFonts = 1 << 16;
+
+    // A font that the cache let go leaves a dangling pointer, and a new substitute another answer.
+    void ForgetIfChanged()
+    {
+        const std::pair generations{GetFontCache().GetGeneration(), GetFontLinkCache().GetGeneration()};
+        if (generations != m_generations)
+            m_fonts.clear();
+        m_generations = generations;
+    }
+
+    std::unordered_map<FontCharKey, CFont*, HashFontCharKey> m_fonts;
+    std::pair<std::uint64_t, std::uint64_t> m_generations;
+};
+} // namespace
+
+size_t HashFontCharKey::operator()(const FontCharKey& key) const
+{
+    return std::hash<std::uint64_t>()(
+        key.tableRevision ^ (std::uint64_t(key.font.fontId) << 44) ^ (std::uint64_t(key.font.size) << 32) ^
+        (std::uint64_t(key.font.attributes.Bits()) << 24) ^ (std::uint64_t(key.font.widthRatio) << 16) ^ key.code ^
+        (std::uint64_t(key.codePages) << 20));
+}
+
 CFont* GetCachedFont(const CTavoWordDoc& doc, const FontChoice& font, DWORD codePages, wchar_t code)
 {
-    return GetLinkedFont(Describe(doc, font), codePages, code);
+    static CFoundFonts found;
+    if (CFont* known = found.Find(doc, font, codePages, code))
+        return known;
+    CFont* linked = GetLinkedFont(Describe(doc, font), codePages, code);
+    if (linked)
+        found.Add(doc, font, codePages, code, *linked);
+    return linked;
 }
 
 CString GetFaceShowing(const LOGFONTW& logFont, wchar_t code)

@@ -18,6 +18,23 @@ struct FontChoice
     bool operator==(const FontChoice&) const = default;
 };
 
+// A character in a font choice of one state of a document's font table, looked for in the code pages: what the
+// caches of fonts and glyphs found for it stay right for.
+struct FontCharKey
+{
+    std::uint64_t tableRevision = 0;
+    FontChoice font;
+    DWORD codePages = 0;
+    wchar_t code = 0;
+
+    bool operator==(const FontCharKey&) const = default;
+};
+
+struct HashFontCharKey
+{
+    size_t operator()(const FontCharKey& key) const;
+};
+
 // Whether a character that a font lacks is taken from a substitute.
 enum class FontLinking
 {

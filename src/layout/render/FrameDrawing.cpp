@@ -8,6 +8,8 @@
 #include "layout/flow/Navigation.h"
 #include "layout/flow/Redraw.h"
 #include "layout/measure/FlowAxes.h"
+#include "layout/measure/LineGeometry.h"
+#include "layout/measure/TextMeasure.h"
 #include "layout/render/DrawContext.h"
 #include "layout/render/LinePainter.h"
 #include "layout/render/ParagraphPainting.h"
@@ -22,12 +24,15 @@ namespace
 {
 // Twips by which raised glyphs, borders and the shadows of objects may reach out of their line.
 constexpr int kInkOverhang = 1440;
+// Pixels that the effects of a glyph (outline, relief) and the least glyph height may add to the reach of text.
+constexpr int kGlyphEffectPixels = 4;
 
-// The lines from `first` up to `end`.
+// The lines from `first` up to `end`, and the clip box in flow twips when there is one.
 struct LineRange
 {
     CLine* first = nullptr;
     CLine* end = nullptr;
+    std::optional<CRect> sight;
 };
 
 // The lines that may leave ink inside the context's clip box. A metafile has none and takes them all.
@@ -40,8 +45,8 @@ LineRange FindLinesInSight(CDC& dc, const CDrawContext& context, const CFrame& f
     const auto toTwips = [&](CPoint point) {
         return DeviceToTwips(point, context.dpiX, context.dpiY, context.zoomPercent);
     };
-    const CRect sight =
-        PageToFlow(frame, CRect(toTwips(clip.TopLeft()), toTwips(clip.BottomRight()))).Inflated(0, kInkOverhang);
+    range.sight = PageToFlow(frame, CRect(toTwips(clip.TopLeft()), toTwips(clip.BottomRight())));
+    const CRect sight = range.sight->Inflated(0, kInkOverhang);
 
     const auto isAbove = [&](const CLine* line) { return line && line->GetY() - line->GetAscent() < sight.top; };
     while (range.first->GetNext() && range.first->GetNext()->IsPlaced() && isAbove(range.first->GetNext()))
@@ -50,6 +55,40 @@ LineRange FindLinesInSight(CDC& dc, const CDrawContext& context, const CFrame& f
     while (range.end && range.end->GetY() - range.end->GetAscent() < sight.bottom)
         range.end = range.end->GetNext();
     return range;
+}
+
+// Twips beyond its baseline to either side within which all that a line of plain characters draws stays: a glyph
+// stands above the baseline by about its size and reaches below it by less, whatever the line's spacing; its
+// shadow by a part of its size. Twice the largest size, with any raise, bounds them. Empty for a line that holds
+// anything else (an object, a field, a note mark, a page number, a rule), whose ink is not bounded by its text.
+std::optional<int> GetPlainTextReach(const CTavoWordDoc& doc, const CLine& line)
+{
+    int reach = 0;
+    for (const CCharCell& cell : line.GetCells())
+    {
+        const CCharFormat& format = doc.GetCharFormats().GetAt(cell.formatIndex);
+        if (format.kind != CellKind::Character || IsSpecialChar(format) || cell.code == kHorizontalRuleCode)
+            return std::nullopt;
+        reach = std::max(reach, 2 * format.GetLargerSize() + std::abs(int{format.raise}));
+    }
+    return reach;
+}
+
+// Whether a line may leave ink in the clip box. Each line near the box is asked, so that a keystroke draws the few
+// lines around the one it changed rather than all within the overhang that any line might have.
+bool MayInkInSight(const CDrawContext& context, const CFrame& frame, const CLine& line, const CRect& sight)
+{
+    if (frame.IsVertical() || line.GetNoteNumber() != 0)
+        return true;
+    const std::optional<int> reach = GetPlainTextReach(*context.document, line);
+    if (!reach)
+        return true;
+    const int effects = DeviceToTwips(CPoint(0, kGlyphEffectPixels), context.dpiX, context.dpiY, context.zoomPercent).y;
+    // The text stands in the middle of the line's pitch, by at most half its gap from the line's own baseline.
+    const int gap = std::abs(GetLineSpacingBelow(*context.document, line, SpaceAfter::Omit));
+    const int above = std::max(line.GetAscent(), *reach) + gap + effects;
+    const int below = std::max(line.GetDescent(), *reach) + gap + effects;
+    return line.GetY() - above < sight.bottom && line.GetY() + below > sight.top;
 }
 
 void DrawEndnoteSeparator(CDC& dc, const CDrawContext& context, const CFrame& frame, const CLine& line)
@@ -70,14 +109,17 @@ void DrawLaidLines(CDC& dc, const CDrawContext& context, const CFrame& frame)
     showParagraphMarks = onScreen && context.GetOption(ViewOption::ParagraphMarks) != 0;
     showSpaces = onScreen && context.GetOption(ViewOption::Spaces) != 0;
 
-    const auto [first, end] = FindLinesInSight(dc, context, frame);
+    const auto [first, end, sight] = FindLinesInSight(dc, context, frame);
     DrawParagraphShading(dc, context, frame, *first, end);
     for (CLine* line = first; line != end && !(frame.IsVertical() && line->GetY() <= 0); line = line->GetNext())
     {
         if (!line->IsPlaced() || !line->HasValidPositions())
             continue;
-        CLinePainter(dc, context, frame, *line).Draw();
-        DrawEndnoteSeparator(dc, context, frame, *line);
+        if (!sight || MayInkInSight(context, frame, *line, *sight))
+        {
+            CLinePainter(dc, context, frame, *line).Draw();
+            DrawEndnoteSeparator(dc, context, frame, *line);
+        }
         line->ClearFlag(LineFlag::Touched);
     }
     // Borders are looked for on every drawing: a frame keeps no mark of its own saying that shading was drawn.

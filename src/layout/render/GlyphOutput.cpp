@@ -181,26 +181,7 @@ public:
 private:
     static constexpr size_t kMaxEntries = 1 << 16;
 
-    struct Key
-    {
-        std::uint64_t tableRevision = 0;
-        FontChoice font;
-        DWORD codePages = 0;
-        wchar_t code = 0;
-
-        bool operator==(const Key&) const = default;
-    };
-    struct HashKey
-    {
-        size_t operator()(const Key& key) const
-        {
-            return std::hash<std::uint64_t>()(
-                key.tableRevision ^ (std::uint64_t(key.font.fontId) << 44) ^ (std::uint64_t(key.font.size) << 32) ^
-                (std::uint64_t(key.font.attributes.Bits()) << 24) ^ (std::uint64_t(key.font.widthRatio) << 16) ^
-                key.code ^ (std::uint64_t(key.codePages) << 20));
-        }
-    };
-    std::unordered_map<Key, Entry, HashKey> m_entries;
+    std::unordered_map<FontCharKey, Entry, HashFontCharKey> m_entries;
 };
 } // namespace
 

@@ -5,6 +5,10 @@
 
 void CViewBuffer::EnsureBitmap(CSize clientSize)
 {
+    // The screen's size is asked for only when the bitmap must grow: the system answers it slowly, and a view that
+    // its bitmap covers needs no other.
+    if (m_size.cx >= clientSize.cx && m_size.cy >= clientSize.cy && m_size.cx > 0 && m_size.cy > 0)
+        return;
     const CSize size(std::max<int>({::GetSystemMetrics(SM_CXFULLSCREEN), clientSize.cx, m_size.cx}),
                      std::max<int>({::GetSystemMetrics(SM_CYFULLSCREEN), clientSize.cy, m_size.cy}));
     if (size == m_size)

@@ -15,7 +15,7 @@ public:
     CViewBuffer& operator=(const CViewBuffer&) = delete;
     ~CViewBuffer() { Release(); }
 
-    // Makes the bitmap at least as large as the screen and as the view's client area.
+    // Makes the bitmap at least as large as the view's client area, and when it grows as large as the screen.
     void EnsureBitmap(CSize clientSize);
     void Release();
 

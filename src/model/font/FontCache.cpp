@@ -192,7 +192,10 @@ int MeasureDrawnWidth(CDC& dc, const CFont& font, wchar_t character)
 CFont* CFontCache::FindByLogFont(const LOGFONTW& logFont)
 {
     if (m_entries.size() > kKeptFontCount && m_lastHit < kKeptFontCount)
+    {
         m_entries.resize(kKeptFontCount);
+        ++m_generation;
+    }
 
     const auto matches = [&](const auto& entry) { return std::memcmp(&entry->key, &logFont, sizeof logFont) == 0; };
     if (m_lastHit < m_entries.size() && matches(m_entries[m_lastHit]))
@@ -223,6 +226,7 @@ CFontCacheEntry* CFontCache::CreateEntry(const LOGFONTW& logFont)
     if (!entry->font.CreateFontIndirect(wanted.logFont))
         return nullptr;
     m_lastHit = 0;
+    ++m_generation;
     return m_entries.insert(m_entries.begin(), std::move(entry))->get();
 }
 
@@ -268,6 +272,7 @@ void CFontCache::RemoveAll()
 {
     m_entries.clear();
     m_lastHit = 0;
+    ++m_generation;
 }
 
 const CString* CFontLinkCache::Find(std::wstring_view faceName, DWORD codePages) const
@@ -279,6 +284,13 @@ const CString* CFontLinkCache::Find(std::wstring_view faceName, DWORD codePages)
 void CFontLinkCache::Add(std::wstring_view faceName, DWORD codePages, std::wstring_view substitute)
 {
     m_substitutes[{codePages, faceName}] = substitute;
+    ++m_generation;
+}
+
+void CFontLinkCache::RemoveAll()
+{
+    m_substitutes.clear();
+    ++m_generation;
 }
 
 CFontCache& GetFontCache()

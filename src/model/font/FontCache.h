@@ -50,10 +50,13 @@ public:
 
     int GetCount() const { return static_cast<int>(m_entries.size()); }
     void RemoveAll();
+    // Changes whenever a font is made or let go, so that a font found earlier may be kept while it stays the same.
+    std::uint64_t GetGeneration() const { return m_generation; }
 
 private:
     std::vector<std::unique_ptr<CFontCacheEntry>> m_entries; // newest first
     std::size_t m_lastHit = 0;
+    std::uint64_t m_generation = 0;
 };
 
 // The faces that font linking has chosen for the characters that a face lacks.
@@ -63,10 +66,13 @@ public:
     // Null when nothing is known.
     const CString* Find(std::wstring_view faceName, DWORD codePages) const;
     void Add(std::wstring_view faceName, DWORD codePages, std::wstring_view substitute);
-    void RemoveAll() { m_substitutes.clear(); }
+    void RemoveAll();
+    // Changes with every substitute added or forgotten.
+    std::uint64_t GetGeneration() const { return m_generation; }
 
 private:
     std::map<std::pair<DWORD, CString>, CString> m_substitutes;
+    std::uint64_t m_generation = 0;
 };
 
 // The caches of the process.

@@ -283,6 +283,7 @@ std::unique_ptr<CFrame> CFrame::Clone() const
 void CFrame::CopySettingsFrom(const CFrame& source)
 {
     m_props = source.m_props;
+    NotePlacementChange();
     SetFlag(FrameFlag::Picture, AsPicture() != nullptr);
     SetId(source.m_id);
 }
@@ -330,6 +331,7 @@ void CFrame::PassOwnerOn(CPage* page, Flags<Propagate> propagate, int depth)
 {
     if (std::exchange(m_props.page, page) == page || depth >= kMaxFrameNesting)
         return;
+    NotePlacementChange();
     const Flags<Propagate> onward = IsTable() ? propagate | Propagate::AnchoredFrames : propagate;
     VisitInnerFrames(*this, propagate, [&](CFrame* inner) { inner->PassOwnerOn(page, onward, depth + 1); });
 }
@@ -355,6 +357,7 @@ PageArrayKind CFrame::GetPageArrayKind() const
 // A frame without a usable number keeps a page that it has, or else goes to the nearest one.
 void CFrame::ResolveOwnerPage(const CPageArray& pages)
 {
+    NotePlacementChange();
     if (CPage* page = pages.GetPage(m_props.storedPageNumber))
         m_props.page = page;
     else if (!CPage::IsLive(m_props.page))

@@ -225,6 +225,10 @@ public:
     void SetZOrder(int zOrder) { m_props.zOrder = zOrder; }
 
     CPage* GetPage() const { return m_props.page; }
+    // Counts every frame that comes into a list, leaves one or changes its page: what was found of the frames on a page
+    // stays right while this stays the same.
+    static std::uint64_t GetPlacementChangeCount() { return s_placementChanges; }
+    static void NotePlacementChange() { ++s_placementChanges; }
     // Returns the former page. Nothing is passed on when the page stays the same.
     CPage* SetOwner(CPage* page, Flags<Propagate> propagate = Propagate::All);
     // That of its page; the current document for a frame without a page.
@@ -354,6 +358,7 @@ public:
     static std::unique_ptr<CFrame> ReadFrame(CRecordArchive& archive);
 
 private:
+    static inline std::uint64_t s_placementChanges = 0;
     friend class CFrameList;
 
     // What a clone shares with its source.

@@ -24,6 +24,32 @@ bool IsOutOfSight(const CPage& page, const CFrame& frame)
     return view && document->IsWebLayout() && !view->IsPrinting() && !view->IsExportRender() &&
            document->GetEngine().GetRectVisibility(page, frame.GetRect()) != RectVisibility::Visible;
 }
+
+// The frames of each list on each page, in the list's order, while no frame comes, goes or changes its page: a page
+// is drawn from its own frames, not from all of the document's, which would make each keystroke cost more as a
+// document gains tables and pictures.
+class CFramesByPage
+{
+public:
+    std::span<CFrame* const> Find(const CFrameList& frames, const CPage& page)
+    {
+        if (m_placementChanges != CFrame::GetPlacementChangeCount())
+            m_lists.clear();
+        m_placementChanges = CFrame::GetPlacementChangeCount();
+        const auto [list, isNew] = m_lists.try_emplace(&frames);
+        if (isNew)
+        {
+            for (CFrame* frame = frames.GetHead(); frame; frame = frame->GetNext())
+                list->second[frame->GetPage()].push_back(frame);
+        }
+        const auto found = list->second.find(&page);
+        return found != list->second.end() ? std::span<CFrame* const>(found->second) : std::span<CFrame* const>();
+    }
+
+private:
+    std::uint64_t m_placementChanges = 0;
+    std::unordered_map<const CFrameList*, std::unordered_map<const CPage*, std::vector<CFrame*>>> m_lists;
+};
 } // namespace
 
 CImportOrder::CImportOrder(std::vector<std::int32_t> keys) : m_keys(std::move(keys))
@@ -96,6 +122,7 @@ CFrame* CFrameList::Link(CFrame* prev, std::unique_ptr<CFrame> owned)
     frame->m_next = std::exchange(prev ? prev->m_next : m_head, frame);
     (frame->m_next ? frame->m_next->m_prev : m_tail) = frame;
     ++m_count;
+    CFrame::NotePlacementChange();
     if (frame->GetFirstLine())
         CLineList::NoteFlowChange();
     return frame;
@@ -111,6 +138,7 @@ std::unique_ptr<CFrame> CFrameList::Unlink(CFrame& frame)
     frame.m_prev = frame.m_next = nullptr;
     frame.SetList(nullptr);
     --list->m_count;
+    CFrame::NotePlacementChange();
     if (frame.GetFirstLine())
         CLineList::NoteFlowChange();
     return std::unique_ptr<CFrame>(&frame);
@@ -293,9 +321,24 @@ int GetNextFrameId(int lastId, const CFrameList& floatingFrames, const CFrameLis
 void DrawPageFloatingFrames(CFrameList& frames, CDC& dc, const CPage& page, const CDrawContext& context,
                             FrameLayer layer)
 {
-    for (CFrame* frame = frames.GetHead(); frame; frame = frame->GetNext())
+    const auto draw = [&](CFrame& frame) {
+        if (frame.GetPage() == &page && frame.IsFloating() && IsInLayer(frame, layer) && !IsOutOfSight(page, frame))
+            frame.Draw(dc, context);
+    };
+    // Drawing a frame lays out its text, which may move frames: once anything has moved, the walk goes on through
+    // the list as it then stands, from the frame drawn last.
+    static CFramesByPage framesByPage;
+    const std::span<CFrame* const> found = framesByPage.Find(frames, page);
+    const std::vector<CFrame*> onPage(found.begin(), found.end());
+    const std::uint64_t placement = CFrame::GetPlacementChangeCount();
+    for (CFrame* frame : onPage)
     {
-        if (frame->GetPage() == &page && frame->IsFloating() && IsInLayer(*frame, layer) && !IsOutOfSight(page, *frame))
-            frame->Draw(dc, context);
+        draw(*frame);
+        if (CFrame::GetPlacementChangeCount() != placement)
+        {
+            for (CFrame* next = frame->GetNext(); next; next = next->GetNext())
+                draw(*next);
+            return;
+        }
     }
 }

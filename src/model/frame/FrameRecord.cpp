@@ -112,7 +112,10 @@ void CFrame::TakeStoredPage(const CRecordArchive& archive, int storedNumber)
                               : storedNumber < 0             ? arrays.master
                                                              : arrays.body;
     if (pages && !m_props.page)
+    {
         m_props.page = pages->GetPage(std::min(m_props.storedPageNumber, pages->GetCount()));
+        NotePlacementChange();
+    }
 }
 
 void CFrame::ExchangeShape(CRecordArchive& archive, int shapeType)
