@@ -146,10 +146,13 @@ void CGlyphOutput::DrawAsciiRun(CPoint at, std::span<const CCharCell> cells, con
     const auto run = BeginCell(at, cells.front(), format, false);
     if (!run)
         return;
-    CString text;
+    std::wstring codes;
+    codes.reserve(cells.size());
     for (const CCharCell& cell : cells)
-        text += cell.code;
+        codes += cell.code;
+    const CString text(std::move(codes));
     std::vector<int> advances;
+    advances.reserve(origins.size());
     for (size_t index = 1; index < origins.size(); ++index)
         advances.push_back(origins[index] - origins[index - 1]);
     advances.push_back(m_font ? GetFontCache().GetCharWidth(m_dc, *m_font, cells.back().code) : 0);

@@ -15,6 +15,8 @@
 #include "model/text/Line.h"
 #include "model/util/DrawUtilities.h"
 
+#include <bit>
+
 namespace
 {
 // A list number is centred in a line that is higher than it by more than this (twips).
@@ -173,9 +175,11 @@ void CLinePainter::PlaceGlyphs(CGlyphOutput& output)
     m_glyphShifts.assign(count, 0);
     if (m_vertical)
         return;
-    m_measuredGlyphs.clear();
+    m_measuredGlyphs.assign(std::bit_ceil(2 * static_cast<size_t>(count) + 1), {});
     std::vector<GlyphCell> stretch;
     std::vector<int> widened; // device units that a glyph of the stretch was given up to its full-width cell
+    stretch.reserve(count);
+    widened.reserve(count);
     int first = 0;
     const auto place = [&](int end) {
         // Glyphs as wide as their cells stay on them; only glyphs that are not need their ink to be placed.
@@ -257,7 +261,7 @@ std::optional<GlyphCell> CLinePainter::GetGlyphCell(CGlyphOutput& output, int in
 std::optional<GlyphCell> CLinePainter::MeasureCell(CGlyphOutput& output, int index, GlyphInk ink)
 {
     const CCharCell& cell = m_line.GetCells()[index];
-    MeasuredGlyph& measured = m_measuredGlyphs[(static_cast<std::uint32_t>(cell.formatIndex) << 16) | cell.code];
+    MeasuredGlyph& measured = FindMeasuredGlyph((static_cast<std::uint32_t>(cell.formatIndex) << 16) | cell.code);
     const bool known = ink == GlyphInk::Measure ? measured.inked : measured.measured;
     if (!known)
     {
@@ -266,6 +270,25 @@ std::optional<GlyphCell> CLinePainter::MeasureCell(CGlyphOutput& output, int ind
         measured.inked = ink == GlyphInk::Measure;
     }
     return measured.glyph;
+}
+
+CLinePainter::MeasuredGlyph& CLinePainter::FindMeasuredGlyph(std::uint32_t key)
+{
+    // The table has more slots than the line has cells, so a free one is always found.
+    const size_t mask = m_measuredGlyphs.size() - 1;
+    const std::uint64_t mixed = key * std::uint64_t{0x9E3779B97F4A7C15};
+    for (size_t slot = static_cast<size_t>(mixed >> 32) & mask;; slot = (slot + 1) & mask)
+    {
+        MeasuredSlot& entry = m_measuredGlyphs[slot];
+        if (!entry.used)
+        {
+            entry.used = true;
+            entry.key = key;
+            return entry.glyph;
+        }
+        if (entry.key == key)
+            return entry.glyph;
+    }
 }
 
 int CLinePainter::GetGlyphStart(int index) const
@@ -327,6 +350,7 @@ int CLinePainter::DrawHorizontalText(CGlyphOutput& output, int index, CPoint at)
     if (count > 1)
     {
         std::vector<int> origins;
+        origins.reserve(count);
         for (int cell = index; cell < index + count; ++cell)
             origins.push_back(GetGlyphStart(cell) - at.x);
         output.DrawAsciiRun(at, cells.GetRange(index, index + count), format, origins);

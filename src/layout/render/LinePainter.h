@@ -4,7 +4,8 @@
 #include "layout/flow/TextWrap.h"
 #include "layout/render/GlyphOutput.h"
 
-#include <unordered_map>
+#include <cstdint>
+#include <vector>
 
 class CDC;
 class CDrawContext;
@@ -73,5 +74,14 @@ private:
         bool measured = false;
         bool inked = false; // its ink too
     };
-    std::unordered_map<std::uint32_t, MeasuredGlyph> m_measuredGlyphs; // by format and code, for the line drawn
+    struct MeasuredSlot
+    {
+        std::uint32_t key = 0; // the format index in the high half, the code in the low
+        bool used = false;
+        MeasuredGlyph glyph;
+    };
+    // By format and code, for the line drawn: open addressing in one block, at least twice as many slots as the line
+    // has cells, so that a line costs one allocation here rather than one for each glyph.
+    std::vector<MeasuredSlot> m_measuredGlyphs;
+    MeasuredGlyph& FindMeasuredGlyph(std::uint32_t key);
 };
