@@ -13,7 +13,19 @@ windows_path() {
 }
 
 create_prefix() {
+    # On a nearly full disk wineboot leaves some of Wine's files out of the prefix, and the first program run in it
+    # then fails to load its libraries, which hides the cause.
+    local free_kb
+    free_kb=$(df -Pk "$WINE_STATE" | awk 'NR == 2 { print $4 }')
+    if [ "${free_kb:-0}" -lt 1048576 ]; then
+        echo "Only $((${free_kb:-0} / 1024)) MB are free for the Wine prefix, which needs about 1 GB." >&2
+        return 1
+    fi
     "$WINE" wineboot --init
+    if [ ! -s "$WINEPREFIX/drive_c/windows/system32/kernel32.dll" ]; then
+        echo "wineboot left the prefix without kernel32.dll." >&2
+        return 1
+    fi
     rm -f "$WINE_STATE/fonts.reg"
     apply_font_settings
     x86_64-w64-mingw32-g++-posix -municode -static "$ROOT/scripts/wine/AddPrinter.cpp" -lwinspool \
