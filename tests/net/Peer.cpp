@@ -9,16 +9,25 @@
 
 namespace
 {
-// The folder of the scripts, as the Python of the host system sees it. The tests run in the project's folder; a
-// program started elsewhere finds them beside its source.
+// The folder of the scripts, as the Python of the host system sees it: in the project folder that holds the
+// test program, found once, since what a test opens may change the current folder.
 std::string GetScriptFolder()
 {
-    wchar_t current[MAX_PATH] = {};
-    GetCurrentDirectoryW(MAX_PATH, current);
-    if (FileExists(CString(current) + L"\\tests\\net\\peers\\peer.py"))
+    static const std::string folder = [] {
+        wchar_t module[MAX_PATH] = {};
+        GetModuleFileNameW(nullptr, module, MAX_PATH);
+        CString parent(module);
+        for (int end = parent.ReverseFind(L'\\'); end > 0; end = parent.ReverseFind(L'\\'))
+        {
+            parent = parent.Left(end);
+            if (FileExists(parent + L"\\tests\\net\\peers\\peer.py"))
+                return CPeer::GetHostPath(parent) + "/tests/net/peers/";
+        }
+        wchar_t current[MAX_PATH] = {};
+        GetCurrentDirectoryW(MAX_PATH, current);
         return CPeer::GetHostPath(current) + "/tests/net/peers/";
-    std::string source = __FILE__;
-    return source.substr(0, source.find_last_of("/\\") + 1) + "peers/";
+    }();
+    return folder;
 }
 
 // Opens the current user's root store in the registry; the store writes its changes there when it closes.
