@@ -92,6 +92,7 @@ constexpr std::uint16_t kCodeLine = 14;
 constexpr std::uint16_t kCodeHidden = 15;
 constexpr std::uint16_t kCodeHeaderFooter = 16;
 constexpr std::uint16_t kCodeNote = 17;
+constexpr std::uint16_t kCodeAutoNumber = 18; // then what it counts and the number the writing program showed
 constexpr std::uint16_t kCodeTab = 9;
 constexpr std::uint16_t kCodeHyphen = 24;
 constexpr std::uint16_t kCodeNoBreakSpace = 30;
@@ -107,6 +108,9 @@ constexpr size_t kHeaderFooterDataSize = 10;
 constexpr size_t kHeaderFooterKind = 8;
 constexpr std::uint8_t kFooterKind = 1;
 constexpr size_t kNoteDataSize = 14;
+
+// What an automatic number counts.
+constexpr std::uint16_t kPageNumberKind = 0;
 
 // Values of the settings that a new file carries.
 constexpr std::array<std::uint16_t, 3> kFootnoteGapValues = {213, 142, 71};

@@ -202,6 +202,12 @@ bool CHwp3Parser::ReadParagraph(CByteReader& reader, HwpParagraph& out, HwpParaS
                 out.Append(kNoBreakSpaceCode, shapeAt(here));
             else if (code == kCodeFixedSpace)
                 out.Append(kSpaceCode, shapeAt(here));
+            else if (code == kCodeAutoNumber && data.GetSection(0, 2).ReadU16() == kPageNumberKind)
+            {
+                // The number of the page it is drawn on; those of notes, pictures and tables are left out.
+                out.pageNumbers.push_back(static_cast<int>(out.text.size()));
+                out.Append(kArabicPageCode, shapeAt(here));
+            }
             continue;
         }
         unit += kOpenerUnits;

@@ -98,6 +98,10 @@ constexpr size_t kCellBorderFill = 32;
 constexpr size_t kBorderFillFill = 32;
 constexpr size_t kPictureItem = 71;
 constexpr size_t kSectionOutline = 18;
+constexpr size_t kAutoNumberPrefix = 12; // of an automatic number, after its properties, number and own symbol
+constexpr size_t kAutoNumberSuffix = 14;
+constexpr size_t kPageNumberPrefix = 10; // of the page number's place, after its properties and own symbol
+constexpr size_t kPageNumberSuffix = 12;
 constexpr size_t kHeadInfoSize = 12; // what a numbering level or a bullet says of its number before its text
 constexpr size_t kFlags = 36;        // of the file header
 } // namespace Offset
@@ -149,6 +153,39 @@ constexpr std::array kNumberStyles = {
     NumberingStyle::KoreanNumberWord, NumberingStyle::CjkDigit,
     NumberingStyle::CjkDigit,
 };
+// Of an automatic number: what it counts, and in which of the number kinds above.
+constexpr std::uint32_t kAutoNumberKindMask = 0xF;
+constexpr std::uint32_t kAutoNumberOfPage = 0;
+constexpr std::uint32_t kAutoNumberStyleShift = 4;
+constexpr std::uint32_t kAutoNumberStyleMask = 0xFF;
+// Of the page number's place: its number kind, and where it stands (0 nowhere, then the places below from 1).
+constexpr std::uint32_t kPageNumberStyleMask = 0xFF;
+constexpr std::uint32_t kPageNumberPlaceShift = 8;
+constexpr std::uint32_t kPageNumberPlaceMask = 0xF;
+constexpr std::array kPageNumberPlaces = {
+    std::pair{true, PageNumberHorizontal::Left},    std::pair{true, PageNumberHorizontal::Center},
+    std::pair{true, PageNumberHorizontal::Right},   std::pair{false, PageNumberHorizontal::Left},
+    std::pair{false, PageNumberHorizontal::Center}, std::pair{false, PageNumberHorizontal::Right},
+    std::pair{true, PageNumberHorizontal::Outside}, std::pair{false, PageNumberHorizontal::Outside},
+    std::pair{true, PageNumberHorizontal::Inside},  std::pair{false, PageNumberHorizontal::Inside},
+};
+
+NumberingStyle ToNumberStyle(std::uint32_t kind)
+{
+    return kind < kNumberStyles.size() ? kNumberStyles[kind] : NumberingStyle::Decimal;
+}
+
+// The editor shows a page number in decimal or in roman numerals; every other kind of the file counts in decimal.
+wchar_t ToPageNumberCode(NumberingStyle style)
+{
+    switch (style)
+    {
+    case NumberingStyle::UpperRoman: return kUpperRomanPageCode;
+    case NumberingStyle::LowerRoman: return kLowerRomanPageCode;
+    default: return kArabicPageCode;
+    }
+}
+
 constexpr std::uint32_t kCellAlignShift = 5;
 constexpr std::uint32_t kVerticalAlignMiddle = 1;
 constexpr std::uint32_t kVerticalAlignBottom = 2;
@@ -213,6 +250,8 @@ constexpr std::uint32_t kIdEndnote = MakeId("en  ");
 constexpr std::uint32_t kIdPicture = MakeId("$pic");
 constexpr std::uint32_t kIdGroup = MakeId("$con");
 constexpr std::uint32_t kIdColumns = MakeId("cold");
+constexpr std::uint32_t kIdAutoNumber = MakeId("atno");
+constexpr std::uint32_t kIdPageNumberPlace = MakeId("pgnp");
 
 // Character codes of the text record.
 constexpr std::uint16_t kCodeLineBreak = 10;
@@ -431,7 +470,9 @@ private:
     size_t ReadParagraphs(size_t index, size_t end, std::uint32_t level, size_t count, HwpParagraphs& out, int depth);
     size_t ReadList(size_t index, size_t end, HwpParagraphs& out, int depth);
     size_t ReadParagraph(size_t index, HwpParagraph& out, int depth);
-    void ReadControl(size_t index, HwpParagraph& paragraph, int position, int depth);
+    void ReadControl(size_t index, HwpParagraph& paragraph, int shape, int depth);
+    static void ReadAutoNumber(ByteSpan control, HwpParagraph& paragraph, int shape);
+    void ReadPageNumberPlace(ByteSpan control);
     void ReadTable(size_t index, HwpParagraph& paragraph, int position, int depth);
     void ReadDrawing(size_t index, HwpParagraph& paragraph, int position, int depth);
     static std::optional<HwpDrawing> ReadOutline(const Record& record, const ShapeComponent& shape, CSize box);
@@ -460,6 +501,7 @@ private:
     bool m_pageRead = false;
     bool m_headerRead = false;
     bool m_footerRead = false;
+    bool m_pageNumberRead = false;
     mutable size_t m_inflatedBytes = 0; // of all the streams unpacked so far, pictures too
     size_t m_recordCount = 0;
 };
@@ -613,7 +655,7 @@ HwpNumbering CHwp5Parser::ToNumbering(ByteSpan body)
         const std::uint32_t head = reader.ReadU32();
         reader.Skip(Offset::kHeadInfoSize - sizeof(std::uint32_t));
         const std::uint32_t kind = head >> kNumberStyleShift & kNumberStyleMask;
-        level.style = kind < kNumberStyles.size() ? kNumberStyles[kind] : NumberingStyle::Decimal;
+        level.style = ToNumberStyle(kind);
         const std::uint16_t length = reader.ReadU16();
         if (!reader.CanRead(2 * std::uint64_t{length}))
             return numbering;
@@ -764,7 +806,7 @@ size_t CHwp5Parser::ReadParagraph(size_t index, HwpParagraph& out, int depth)
             continue;
         }
         if (control < controls.size())
-            ReadControl(controls[control++], out, static_cast<int>(out.text.size()), depth);
+            ReadControl(controls[control++], out, shape, depth);
     }
     // An outline level is numbered by its section's numbering.
     if (out.paraShape.heading == HwpHeading::Outline)
@@ -772,10 +814,11 @@ size_t CHwp5Parser::ReadParagraph(size_t index, HwpParagraph& out, int depth)
     return end;
 }
 
-void CHwp5Parser::ReadControl(size_t index, HwpParagraph& paragraph, int position, int depth)
+void CHwp5Parser::ReadControl(size_t index, HwpParagraph& paragraph, int shape, int depth)
 {
     if (depth >= kMaxHwpNesting)
         return;
+    const int position = static_cast<int>(paragraph.text.size());
     const std::uint32_t id = FieldOr<std::uint32_t>(m_records[index].body, 0, 0);
     switch (id)
     {
@@ -794,8 +837,44 @@ void CHwp5Parser::ReadControl(size_t index, HwpParagraph& paragraph, int positio
         break;
     case kIdFootnote:
     case kIdEndnote: ReadMarginList(index, m_content.notes, true, depth, nullptr); break;
-    default: break; // hidden comments, fields, numbers and the rest are stepped over
+    case kIdAutoNumber: ReadAutoNumber(m_records[index].body, paragraph, shape); break;
+    case kIdPageNumberPlace: ReadPageNumberPlace(m_records[index].body); break;
+    default: break; // hidden comments, fields, the numbers of notes and objects and the rest are stepped over
     }
+}
+
+// A page's number becomes the editor's page number, between the characters that the file sets around it. The numbers
+// of notes, tables and pictures are stepped over, as their notes and captions carry their text.
+void CHwp5Parser::ReadAutoNumber(ByteSpan control, HwpParagraph& paragraph, int shape)
+{
+    const std::uint32_t properties = FieldOr<std::uint32_t>(control, Offset::kControlProperties, 0);
+    if ((properties & kAutoNumberKindMask) != kAutoNumberOfPage)
+        return;
+    const auto decoration = [&](size_t offset) {
+        if (const wchar_t code = FieldOr<std::uint16_t>(control, offset, 0); code >= kFirstControlCode)
+            paragraph.Append(code, shape);
+    };
+    decoration(Offset::kAutoNumberPrefix);
+    paragraph.pageNumbers.push_back(static_cast<int>(paragraph.text.size()));
+    paragraph.Append(ToPageNumberCode(ToNumberStyle(properties >> kAutoNumberStyleShift & kAutoNumberStyleMask)),
+                     shape);
+    decoration(Offset::kAutoNumberSuffix);
+}
+
+// The first place that the file gives counts for the whole document, as its first header and footer do.
+void CHwp5Parser::ReadPageNumberPlace(ByteSpan control)
+{
+    if (std::exchange(m_pageNumberRead, true))
+        return;
+    const std::uint32_t properties = FieldOr<std::uint32_t>(control, Offset::kControlProperties, 0);
+    const std::uint32_t place = properties >> kPageNumberPlaceShift & kPageNumberPlaceMask;
+    if (place == 0 || place > kPageNumberPlaces.size())
+        return;
+    HwpPageNumberPlace& number = m_content.pageNumber.emplace();
+    std::tie(number.top, number.horizontal) = kPageNumberPlaces[place - 1];
+    number.style = ToNumberStyle(properties & kPageNumberStyleMask);
+    number.dashes = FieldOr<std::uint16_t>(control, Offset::kPageNumberPrefix, 0) == L'-' ||
+                    FieldOr<std::uint16_t>(control, Offset::kPageNumberSuffix, 0) == L'-';
 }
 
 void CHwp5Parser::ReadPageSetup(size_t index)

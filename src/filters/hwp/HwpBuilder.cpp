@@ -300,6 +300,8 @@ void CHwpBuilder::Build(const HwpContent& content)
     FillLines(lines, content.notes, 0);
     if (lines.IsEmpty())
         AddParagraph(lines, {}, 0);
+    if (content.pageNumber)
+        PlacePageNumber(page, *content.pageNumber);
     if (!content.titlePage && !plan.following)
     {
         AddMarginFrames(page, content.headers, content.footers);
@@ -417,6 +419,24 @@ void CHwpBuilder::BreakBefore(CLineList& lines, bool newPage)
                         newPage ? CellFlag::PageBreak : CellFlag::ColumnBreak);
 }
 
+// Every page shows its number at the outer edge of the header's or the footer's area, where the file draws it.
+void CHwpBuilder::PlacePageNumber(const CPage& page, const HwpPageNumberPlace& place)
+{
+    constexpr int kNumberBoxLeading = 40; // twips that the number's box has above its text
+    CPageNumberEntry* entry = m_body.GetPageNumbering().GetEntry(0);
+    if (!entry)
+        return;
+    entry->SetShown(true);
+    entry->vertical = place.top ? PageNumberVertical::Top : PageNumberVertical::Bottom;
+    entry->horizontal = place.horizontal;
+    entry->numberFormat = place.style;
+    entry->separator = place.dashes ? L"-" : L"";
+    const CRect margins = page.GetColumns().GetMargins();
+    const int area = place.top ? margins.top - page.GetHeaderOptions().edgeDistance
+                               : margins.bottom - page.GetFooterOptions().edgeDistance;
+    entry->bodyDistance = std::max(area - entry->fontSize - kNumberBoxLeading, 0);
+}
+
 void CHwpBuilder::AddMarginFrames(CPage& page, const HwpParagraphs& headers, const HwpParagraphs& footers)
 {
     if (!headers.empty())
@@ -496,10 +516,19 @@ void CHwpBuilder::AddParagraph(CLineList& lines, const HwpParagraph& paragraph, 
     int lastShape = m_content->charShapes.empty() ? -1 : 0;
     AddListNumber(*line, paragraph, paraFormat, paragraph.shapes.empty() ? lastShape : paragraph.shapes.front());
     const int numberCells = cells.GetCount();
+    auto pageNumber = paragraph.pageNumbers.begin(); // in the order of the text
     for (size_t unit = 0; unit < paragraph.text.size(); ++unit)
     {
         lastShape = unit < paragraph.shapes.size() ? paragraph.shapes[unit] : lastShape;
-        cells.AppendCell({GetFormatIndex(lastShape), paragraph.text[unit]});
+        const std::uint16_t format = GetFormatIndex(lastShape);
+        if (pageNumber != paragraph.pageNumbers.end() && *pageNumber == static_cast<int>(unit))
+        {
+            ++pageNumber;
+            cells.AppendCell(MakeCharCell(m_body.GetCharFormats(), paragraph.text[unit], format, CellKind::Character,
+                                          CellFlag::PageNumber));
+        }
+        else
+            cells.AppendCell({format, paragraph.text[unit]});
     }
     cells.AppendCell({GetFormatIndex(lastShape), kParagraphEndCode});
     CLine& added = *lines.AddTail(std::move(line));

@@ -44,6 +44,7 @@ private:
     static void SetColumns(CColumnSet& columns, CSize paper, const std::vector<Band>& bands);
     void FillBody(CLineList& lines, const HwpParagraphs& body, const std::vector<Band>& bands);
     void BreakBefore(CLineList& lines, bool newPage);
+    void PlacePageNumber(const CPage& page, const HwpPageNumberPlace& place);
     void AddMarginFrames(CPage& page, const HwpParagraphs& headers, const HwpParagraphs& footers);
     void AddMarginFrame(CPage& page, bool header, const HwpParagraphs& paragraphs);
     void FillLines(CLineList& lines, const HwpParagraphs& paragraphs, int depth);

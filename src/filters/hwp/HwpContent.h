@@ -5,6 +5,7 @@
 #include "framework/core/Geometry.h"
 #include "framework/core/String.h"
 #include "model/format/CharFormat.h"
+#include "model/page/PageNumbering.h"
 #include "model/util/NumberText.h"
 
 // The publisher of the HWP formats asks every product that draws on its public documents to carry this sentence:
@@ -259,6 +260,9 @@ struct HwpParagraph
     // page break comes first.
     std::optional<HwpColumns> columns;
     std::vector<HwpLinePlace> lines;
+    // The units of the text that show the number of the page they are drawn on; such a unit holds the editor's code
+    // of a page number in its style.
+    std::vector<int> pageNumbers;
 
     void Append(wchar_t code, int shape)
     {
@@ -281,6 +285,15 @@ struct HwpPageSetup
     bool landscape = false;
 };
 
+// Where the file draws a page number on every page, beside the header or the footer rather than in their text.
+struct HwpPageNumberPlace
+{
+    bool top = false; // else at the foot
+    PageNumberHorizontal horizontal = PageNumberHorizontal::Center;
+    NumberingStyle style = NumberingStyle::Decimal;
+    bool dashes = false; // the number stands between dashes
+};
+
 struct HwpContent
 {
     HwpPageSetup page;
@@ -298,6 +311,7 @@ struct HwpContent
     bool titlePage = false;
     HwpParagraphs firstHeaders;
     HwpParagraphs firstFooters;
+    std::optional<HwpPageNumberPlace> pageNumber;
 
     // The index of an equal shape, which is added when there is none.
     int AddCharShape(const HwpCharShape& shape);

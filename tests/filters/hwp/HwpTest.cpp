@@ -16,6 +16,7 @@
 #include "imaging/codecs/Compression.h"
 #include "imaging/codecs/Dib.h"
 #include "imaging/store/PictureStore.h"
+#include "layout/measure/TextMeasure.h"
 #include "model/DocBody.h"
 #include "model/InputBudget.h"
 #include "model/font/HangulFaces.h"
@@ -24,6 +25,7 @@
 #include "model/format/ParaFormat.h"
 #include "model/frame/Frame.h"
 #include "model/page/Page.h"
+#include "model/page/PageNumbering.h"
 #include "model/text/Line.h"
 #include "model/text/LineList.h"
 #include "support/HostedEditor.h"
@@ -1419,4 +1421,176 @@ TEST_F(Hwp5LayoutTest, FillsCellsAndAlignsTheFooter)
     EXPECT_GT(area.Height(), 2 * text.front().height);
     const std::vector<InkBand> upper = FindInkBands(dib, CRect(area.left, area.top, area.right, area.CenterPoint().y));
     EXPECT_TRUE(upper.empty());
+}
+
+namespace
+{
+// An automatic number of that kind (0 a page, 1 a footnote) and number kind, between the two characters.
+ByteVector AutoNumber(std::uint32_t kind, std::uint32_t style, wchar_t prefix = 0, wchar_t suffix = 0)
+{
+    ByteVector control = ControlHeader("atno");
+    SetU32(control, 4, kind | style << 4);
+    SetU16(control, 8, 1);
+    SetU16(control, 12, prefix);
+    SetU16(control, 14, suffix);
+    return control;
+}
+
+// The footer's cells that show a page number, and the numbers they show there.
+std::wstring ShownPageNumbers(CTavoWordDoc& document, const CFrame& footer, int page)
+{
+    std::wstring shown;
+    for (const CLine& line : *footer.GetLines())
+        for (const CCharCell& cell : line.GetCells())
+            if (cell.GetFlags(document.GetCharFormats()).Has(CellFlag::PageNumber))
+                shown += L'[' + std::wstring(FormatPageNumberText(document, page, cell.code).View()) + L']';
+            else if (cell.IsText(document.GetCharFormats()) && cell.code != kParagraphEndCode)
+                shown += cell.code;
+    return shown;
+}
+} // namespace
+
+// A footer's automatic page number is the editor's page number, in the decimal or roman numerals that it asks for and
+// between its own characters, so each page shows its own; the numbers of notes there are left out.
+TEST_F(Hwp5LayoutTest, NumbersEachPageInItsFooter)
+{
+    ByteVector section;
+    PutParagraph(section, 0, Joined({ExtendedControl(2, "secd"), ExtendedControl(16, "foot"), Units(L"첫\r")}),
+                 {{0, 0}}, [](ByteVector& out) {
+                     PutPortraitPage(out);
+                     PutRecord(out, 71, 1, ControlHeader("foot"));
+                     ByteVector list = Sized(34);
+                     SetU16(list, 0, 1);
+                     PutRecord(out, 72, 2, list);
+                     PutParagraph(out, 2,
+                                  Joined({Units(L"쪽 "), ExtendedControl(18, "atno"), Units(L" "),
+                                          ExtendedControl(18, "atno"), ExtendedControl(18, "atno"), Units(L"\r")}),
+                                  {{0, 0}}, [](ByteVector& footer) {
+                                      PutRecord(footer, 71, 3, AutoNumber(0, 0, L'(', L')'));
+                                      PutRecord(footer, 71, 3, AutoNumber(0, 3));
+                                      PutRecord(footer, 71, 3, AutoNumber(1, 0));
+                                  });
+                 });
+    PutParagraph(section, 0, Units(L"둘\r"), {{0, 0}}, {}, {0x4, kPlainParagraph});
+    ASSERT_TRUE(editor.Call<bool>(L"OpenFileDirect", WriteHwp5File(folder, 1, {section})));
+
+    CTavoWordDoc& document = editor.GetDocument();
+    ASSERT_EQ(document.GetBodyPages().GetCount(), 2);
+    std::vector<ByteVector> footerPixels;
+    for (const int page : {1, 2})
+    {
+        const CFrame* footer = document.GetBodyPages().GetPage(page)->GetFooterFrame();
+        ASSERT_NE(footer, nullptr) << page;
+        EXPECT_EQ(ShownPageNumbers(document, *footer, page), page == 1 ? L"쪽 ([1]) [i]" : L"쪽 ([2]) [ii]");
+
+        // What is drawn differs from page to page.
+        const CDecodedPicture picture = document.RenderPageToDib(page, 100);
+        const CDib dib(picture.Get());
+        ASSERT_TRUE(dib);
+        const CRect area(PixelOf(footer->GetRect().TopLeft()), PixelOf(footer->GetRect().BottomRight()));
+        ASSERT_FALSE(FindInkBands(dib, area).empty()) << page;
+        ByteVector& pixels = footerPixels.emplace_back();
+        for (int y = area.top; y < area.bottom; ++y)
+            for (int x = area.left; x < area.right; ++x)
+                pixels.push_back(dib.GetColour(x, y).rgbGreen);
+    }
+    EXPECT_NE(footerPixels[0], footerPixels[1]);
+}
+
+// The place that a section gives the page number puts the number on every page, at the outer edge of the footer's or
+// the header's area, in the file's number kind and between dashes when the file sets them.
+TEST_F(Hwp5LayoutTest, PlacesThePageNumberWhereTheSectionSays)
+{
+    constexpr int kMarginArea = 850; // of the header and the footer
+    const struct
+    {
+        std::uint32_t properties;
+        wchar_t prefix;
+        std::optional<PageNumberVertical> vertical;
+        PageNumberHorizontal horizontal;
+        NumberingStyle style;
+    } kCases[] = {
+        {5 << 8, 0, PageNumberVertical::Bottom, PageNumberHorizontal::Center, NumberingStyle::Decimal},
+        {3 << 8 | 2, L'-', PageNumberVertical::Top, PageNumberHorizontal::Right, NumberingStyle::UpperRoman},
+        {8 << 8, 0, PageNumberVertical::Bottom, PageNumberHorizontal::Outside, NumberingStyle::Decimal},
+        {0, 0, std::nullopt, PageNumberHorizontal::Center, NumberingStyle::Decimal},       // nowhere
+        {15 << 8, 0, std::nullopt, PageNumberHorizontal::Center, NumberingStyle::Decimal}, // unknown
+    };
+    const auto open = [&](std::uint32_t properties, wchar_t dash) {
+        ByteVector section;
+        PutParagraph(section, 0, Joined({ExtendedControl(2, "secd"), ExtendedControl(21, "pgnp"), Units(L"첫\r")}),
+                     {{0, 0}}, [&](ByteVector& out) {
+                         PutPortraitPage(out);
+                         ByteVector place = ControlHeader("pgnp");
+                         SetU32(place, 4, properties);
+                         SetU16(place, 10, dash);
+                         SetU16(place, 12, dash);
+                         PutRecord(out, 71, 1, place);
+                     });
+        return editor.Call<bool>(L"OpenFileDirect", WriteHwp5File(folder, 0, {section}));
+    };
+    for (const auto& test : kCases)
+    {
+        SCOPED_TRACE(test.properties);
+        ASSERT_TRUE(open(test.properties, test.prefix));
+        CTavoWordDoc& document = editor.GetDocument();
+        const CPageNumberEntry* entry = document.GetPageNumbering().FindEntryForPage(1);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->IsShown(), test.vertical.has_value());
+        if (!test.vertical)
+            continue;
+        EXPECT_EQ(entry->vertical, *test.vertical);
+        EXPECT_EQ(entry->horizontal, test.horizontal);
+        EXPECT_EQ(entry->numberFormat, test.style);
+        EXPECT_EQ(entry->separator, test.prefix ? L"-" : L"");
+        EXPECT_EQ(entry->bodyDistance, kMarginArea - entry->fontSize - 40);
+    }
+
+    // The number of the first case is drawn at the foot of the footer's area, in the middle.
+    ASSERT_TRUE(open(kCases[0].properties, 0));
+    CTavoWordDoc& document = editor.GetDocument();
+    const CDecodedPicture picture = document.RenderPageToDib(1, 100);
+    const CDib dib(picture.Get());
+    ASSERT_TRUE(dib);
+    const CPage& page = *document.GetBodyPages().GetPage(1);
+    const int areaTop = page.GetPaperHeight() - page.GetColumns().GetMargins().bottom;
+    const int areaBottom = page.GetPaperHeight() - page.GetFooterOptions().edgeDistance;
+    const int middle = kPaperWidth / 2;
+    const std::vector<InkBand> lower = FindInkBands(
+        dib, CRect(PixelOf({middle - 300, (areaTop + areaBottom) / 2}), PixelOf({middle + 300, areaBottom})));
+    const std::vector<InkBand> upper =
+        FindInkBands(dib, CRect(PixelOf({kSideMargin, areaTop}),
+                                PixelOf({kPaperWidth - kSideMargin, (areaTop + areaBottom) / 2 - 100})));
+    EXPECT_EQ(lower.size(), 1u);
+    EXPECT_TRUE(upper.empty());
+}
+
+// HWP 3.0 too: the automatic number of a page becomes the editor's page number, and a note's number is left out.
+TEST(Hwp3File, ReadsThePageNumberInTheText)
+{
+    HwpContent content;
+    content.body.push_back(MakeParagraph(content, L"쪽\t"));
+    const ByteVector written = WriteHwp3File(content);
+    const ByteVector tab = {9, 0, 0, 0, 0, 0, 9, 0};
+    const auto at = std::ranges::search(written, tab).begin();
+    ASSERT_NE(at, written.end());
+    for (const std::uint8_t kind : {0, 1})
+    {
+        ByteVector bytes = written;
+        const ByteVector number = {18, 0, kind, 0, 1, 0, 18, 0};
+        std::ranges::copy(number, bytes.begin() + (at - written.begin()));
+        const std::optional<HwpContent> read = ParseHwp3File(bytes);
+        ASSERT_TRUE(read.has_value());
+        const HwpParagraph& paragraph = read->body.at(0);
+        if (kind == 0)
+        {
+            EXPECT_EQ(paragraph.text, std::wstring(L"쪽") + kArabicPageCode);
+            EXPECT_EQ(paragraph.pageNumbers, std::vector<int>{1});
+        }
+        else
+        {
+            EXPECT_EQ(paragraph.text, L"쪽");
+            EXPECT_TRUE(paragraph.pageNumbers.empty());
+        }
+    }
 }
