@@ -11,11 +11,13 @@
 #include "html/reader/HtmlAttributes.h"
 #include "html/reader/HtmlDoc.h"
 #include "html/reader/HtmlTextRun.h"
+#include "html/reader/HtmlTokenizer.h"
 #include "html/tree/HtmlExport.h"
 #include "html/tree/HtmlMemFile.h"
 #include "html/tree/HtmlUnits.h"
 #include "html/writer/HtmlPictureFiles.h"
 #include "imaging/store/PictureLoading.h"
+#include "model/InputBudget.h"
 #include "model/frame/FrameType.h"
 #include "model/frame/PictureFrame.h"
 #include "model/page/Page.h"
@@ -145,6 +147,28 @@ CDecodedPicture LoadPagePicture(CTavoWordDoc& document, CPictureRequest& request
     return picture;
 }
 
+// A picture that the page holds in its address, as one of the types that the editor draws. Its bytes go to the
+// picture store as a fetched picture's do; the address names no file, and is not kept as the frame's source, so that
+// saving the page writes the picture out as one made here. A value that reached the reader's length limit has lost its
+// end, and is not decoded.
+CDecodedPicture LoadEmbeddedPicture(const CString& address, CPictureRequest& request)
+{
+    if (address.GetLength() >= CHtmlTokenizer::kMaxValueLength)
+        return {};
+    std::optional<DataUrlContent> content = DecodeDataUrl(address.View(), InputBudget::kMaxPartBytes);
+    // As for a fetched picture, the content names its type, whatever the address says.
+    const PictureType type = content ? DetectPictureType(content->bytes) : PictureType::Unknown;
+    if (type == PictureType::Unknown)
+        return {};
+    request.type = type;
+    request.data = CopyToGlobalMemory(content->bytes);
+    DecodeResult decoded = DecodePicture(type, request.data.Get(), request.requestedSize);
+    request.transparent = decoded.transparent;
+    if (!decoded.picture)
+        request.data = {};
+    return std::move(decoded.picture);
+}
+
 // A picture that an office program put on the clipboard names a temporary file, which is not kept.
 bool IsOfficeClipFile(const CString& address)
 {
@@ -247,7 +271,8 @@ CFrame* CHtmlImage::InsertIntoDocument(CTavoWordDoc* document, CFrame* target)
         return nullptr;
     MoveCaretToFrameEnd(document, target);
 
-    const ResolvedSource resolved = ResolveSource(*document, source);
+    const bool isEmbedded = IsDataUrl(source.View());
+    const ResolvedSource resolved = isEmbedded ? ResolvedSource() : ResolveSource(*document, source);
     transfer = resolved.kind;
     CPictureRequest request;
     request.sourceKind = resolved.kind == Transfer::Ftp    ? PictureSourceKind::Ftp
@@ -258,7 +283,9 @@ CFrame* CHtmlImage::InsertIntoDocument(CTavoWordDoc* document, CFrame* target)
     request.password = resolved.password;
     request.port = resolved.port;
 
-    CDecodedPicture picture = request.path.IsEmpty() ? CDecodedPicture() : LoadPagePicture(*document, request);
+    CDecodedPicture picture = isEmbedded               ? LoadEmbeddedPicture(source, request)
+                              : request.path.IsEmpty() ? CDecodedPicture()
+                                                       : LoadPagePicture(*document, request);
     loadFailed = !picture;
     // A received message's path to the user's own file is forgotten, so that nothing opens or sends it later.
     if (loadFailed && IsRefusedAsReceived(request.path.View()))
