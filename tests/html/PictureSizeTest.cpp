@@ -208,6 +208,11 @@ TEST_F(PictureSizeTest, APictureOrBoxWiderThanTheColumnIsFittedToIt)
         {L"<div style=\"width:1610px;height:300px\"><img src=dot.gif width=1600 height=192><p>A caption</p></div>",
          {0, 0},
          8504},
+        // In a list item, within its indent, and a picture that does not load.
+        {L"<ul><li>item<ul><li><div style=\"width:1610px\"><a href=x><img src=missing.png width=1600 height=805></a>"
+         L"<p>A caption</p></div></li></ul></li></ul>",
+         {7704, 3876},
+         0},
     };
     for (const auto& test : cases)
     {
@@ -351,4 +356,19 @@ TEST_F(PictureSizeTest, APictureHeldInItsAddressIsDrawnFromIt)
         EXPECT_TRUE(file.EndsWith(L".gif")) << WideToUtf8(file);
         EXPECT_TRUE(FileExists(folder.PathOf(L"page.files\\" + file))) << WideToUtf8(file);
     }
+}
+
+// A window wider than the paper lays the page out as wide as itself while it is read; a picture wider than the text is
+// still fitted to the printed column, 8504 twips, so that the pages that print it hold it. One that does not load keeps
+// the page's proportions.
+TEST_F(PictureSizeTest, APictureIsFittedToThePrintedColumnInAWideWindow)
+{
+    HostOptions options;
+    options.size = {1400, 700};
+    CHostedEditor editor(options);
+    editor.PutHtml(L"<p>before</p><ul><li>item<div style=\"width:1610px\"><img src=missing.png width=1600 "
+                   L"height=805></div></li></ul><p>after</p>");
+    const std::vector<const CFrame*> pictures = Pictures(editor.GetDocument());
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_EQ(pictures[0]->GetRect().Size(), CSize(8504, 4279));
 }

@@ -21,6 +21,7 @@
 #include "model/frame/FrameType.h"
 #include "model/frame/PictureFrame.h"
 #include "model/page/Page.h"
+#include "model/page/PageArray.h"
 #include "model/text/Line.h"
 #include "net/Urls.h"
 #include "net/download/DownloadList.h"
@@ -87,13 +88,34 @@ PictureBox ComputeBox(int width, int height, CSize picture, CSize frame)
     return {{length, depth}, {declaredWidth, height}};
 }
 
-// The width that text has in the receiving frame, in twips; 0 when unknown. A page body is far wider than its page
-// while the page is converted, so its page's text width counts.
-int TextWidthOf(const CFrame& target)
+int TextWidthOfPage(const CPage& page)
 {
-    if (const CPage* page = target.IsBody() ? target.GetPage() : nullptr)
-        return page->GetPaperWidth() - page->GetColumns().leftMargin - page->GetColumns().rightMargin;
-    return target.GetWidth() - target.GetInsets().left - target.GetInsets().right;
+    return page.GetPaperWidth() - page.GetColumns().leftMargin - page.GetColumns().rightMargin;
+}
+
+// The width that text has in the receiving frame, in twips; 0 when unknown. A page body is far wider than its page
+// while the page is converted, so its page's text width counts. A page of web layout is as wide as the window that
+// showed it then, which may be far wider than the printed page: no text is wider than the printed column.
+int TextWidthOf(const CTavoWordDoc& document, const CFrame& target)
+{
+    const CPage* page = target.IsBody() ? target.GetPage() : nullptr;
+    const int room =
+        page ? TextWidthOfPage(*page) : target.GetWidth() - target.GetInsets().left - target.GetInsets().right;
+    const CPage* printed = document.GetBodyPages().GetPage(1);
+    const int printedRoom = printed ? TextWidthOfPage(*printed) : 0;
+    if (room <= 0 || printedRoom <= 0)
+        return std::max(room, printedRoom);
+    return std::min(room, printedRoom);
+}
+
+// In twips: the paragraph's text is narrower than its frame by them.
+int IndentsAtCaret(const CTavoWordDoc& document)
+{
+    const CLine* line = document.GetCaret().GetLine();
+    if (!line)
+        return 0;
+    const CParaFormat& format = document.GetParaFormats().GetAt(line->GetParaFormatIndex());
+    return std::max(format.leftIndent, 0) + std::max(format.rightIndent, 0);
 }
 
 // A picture wider than the text it stands in is scaled down to that width with its proportions, as pages mean their
@@ -306,7 +328,12 @@ CFrame* CHtmlImage::InsertIntoDocument(CTavoWordDoc* document, CFrame* target)
     // A percentage is settled against the laid-out frame, and fits it already.
     const bool isPercent = (width < 0 && !IsUnset(width)) || (height < 0 && !IsUnset(height));
     if (!isPercent)
-        FitToTextWidth(box, TextWidthOf(*target));
+    {
+        // Indents that leave no room are no width to fit to.
+        const int room = TextWidthOf(*document, *target);
+        const int indents = IndentsAtCaret(*document);
+        FitToTextWidth(box, room > indents ? room - indents : room);
+    }
     // A percentage stays the frame's size request, which is settled once the page is laid out.
     created->SetHtmlSize(box.declared);
     if (border != 0)
