@@ -249,6 +249,9 @@ namespace
 constexpr std::wstring_view kDataScheme = L"data:";
 constexpr std::wstring_view kBase64Parameter = L"base64";
 constexpr int kFirstNonAscii = 0x80;
+// Base64 writes each group of three bytes as four characters.
+constexpr std::size_t kBase64GroupChars = 4;
+constexpr std::size_t kBase64GroupBytes = 3;
 
 // Each escape is its byte and each other character its own; a character outside ASCII is no byte of the data.
 std::optional<ByteVector> PercentDecodeBytes(std::wstring_view text)
@@ -293,7 +296,7 @@ std::optional<DataUrlContent> DecodeDataUrl(std::wstring_view address, size_t ma
     const bool isBase64 = lastParameter != std::wstring_view::npos &&
                           EqualsNoCase(Trimmed(header.substr(lastParameter + 1)), kBase64Parameter);
     // The payload is never shorter than what it holds, so a longer one is not decoded at all.
-    if (payload.size() / (isBase64 ? 4 : 1) > maxBytes / (isBase64 ? 3 : 1))
+    if (isBase64 ? payload.size() / kBase64GroupChars > maxBytes / kBase64GroupBytes : payload.size() > maxBytes)
         return std::nullopt;
 
     std::optional<ByteVector> bytes = PercentDecodeBytes(payload);

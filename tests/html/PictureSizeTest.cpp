@@ -349,10 +349,11 @@ TEST_F(PictureSizeTest, APictureHeldInItsAddressIsDrawnFromIt)
 
         const CString written = page.Export(false, true);
         EXPECT_LT(written.Find(L"data:"), 0) << WideToUtf8(written);
-        const int name = written.Find(L"./page.files/img");
+        constexpr std::wstring_view kFolder = L"./page.files/";
+        const int name = written.Find(CString(kFolder) + L"img");
         ASSERT_GE(name, 0) << WideToUtf8(written);
-        const int nameEnd = written.Find(L'"', name);
-        const CString file = written.Mid(name + 13, nameEnd - name - 13);
+        const int nameStart = name + static_cast<int>(kFolder.size());
+        const CString file = written.Mid(nameStart, written.Find(L'"', nameStart) - nameStart);
         EXPECT_TRUE(file.EndsWith(L".gif")) << WideToUtf8(file);
         EXPECT_TRUE(FileExists(folder.PathOf(L"page.files\\" + file))) << WideToUtf8(file);
     }
