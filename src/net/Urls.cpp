@@ -2,6 +2,7 @@
 
 #include "framework/core/CodePage.h"
 #include "framework/net/Internet.h"
+#include "net/mime/Base64.h"
 
 #include <atomic>
 
@@ -241,6 +242,78 @@ CString GetUrlServerRoot(const CString& address)
         return serverEnd < kShortestServerEnd ? address + L'\\' : address.Left(serverEnd + 1);
     }
     return {};
+}
+
+namespace
+{
+constexpr std::wstring_view kDataScheme = L"data:";
+constexpr std::wstring_view kBase64Parameter = L"base64";
+constexpr int kFirstNonAscii = 0x80;
+// Base64 writes each group of three bytes as four characters.
+constexpr std::size_t kBase64GroupChars = 4;
+constexpr std::size_t kBase64GroupBytes = 3;
+
+// Each escape is its byte and each other character its own; a character outside ASCII is no byte of the data.
+std::optional<ByteVector> PercentDecodeBytes(std::wstring_view text)
+{
+    ByteVector bytes;
+    bytes.reserve(text.size());
+    for (std::size_t index = 0; index < text.size(); ++index)
+    {
+        const wchar_t unit = text[index];
+        const int high = unit == L'%' && index + 2 < text.size() ? HexDigitValue(text[index + 1]) : -1;
+        const int low = high >= 0 ? HexDigitValue(text[index + 2]) : -1;
+        if (low >= 0)
+        {
+            bytes.push_back(static_cast<uint8_t>(high << 4 | low));
+            index += 2;
+        }
+        else if (unit < kFirstNonAscii)
+            bytes.push_back(static_cast<uint8_t>(unit));
+        else
+            return std::nullopt;
+    }
+    return bytes;
+}
+} // namespace
+
+bool IsDataUrl(std::wstring_view address)
+{
+    return StartsWithNoCase(Trimmed(address), kDataScheme);
+}
+
+std::optional<DataUrlContent> DecodeDataUrl(std::wstring_view address, size_t maxBytes)
+{
+    const std::wstring_view text = Trimmed(address);
+    if (!StartsWithNoCase(text, kDataScheme))
+        return std::nullopt;
+    const std::size_t comma = text.find(L',');
+    if (comma == std::wstring_view::npos)
+        return std::nullopt;
+    const std::wstring_view header = text.substr(kDataScheme.size(), comma - kDataScheme.size());
+    const std::wstring_view payload = text.substr(comma + 1);
+    const std::size_t lastParameter = header.rfind(L';');
+    const bool isBase64 = lastParameter != std::wstring_view::npos &&
+                          EqualsNoCase(Trimmed(header.substr(lastParameter + 1)), kBase64Parameter);
+    // The payload is never shorter than what it holds, so a longer one is not decoded at all.
+    if (isBase64 ? payload.size() / kBase64GroupChars > maxBytes / kBase64GroupBytes : payload.size() > maxBytes)
+        return std::nullopt;
+
+    std::optional<ByteVector> bytes = PercentDecodeBytes(payload);
+    if (!bytes)
+        return std::nullopt;
+    DataUrlContent content;
+    content.mediaType = ToLower(Trimmed(header.substr(0, header.find(L';'))));
+    if (isBase64)
+    {
+        const std::wstring units(bytes->begin(), bytes->end());
+        content.bytes = Base64Decode(units);
+    }
+    else
+        content.bytes = std::move(*bytes);
+    if (content.bytes.size() > maxBytes)
+        return std::nullopt;
+    return content;
 }
 
 CString UnescapeUrl(const CString& address)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/core/Bytes.h"
 #include "framework/core/String.h"
 
 enum class UrlService
@@ -34,6 +35,19 @@ CString ComposeUrl(const CString& base, const CString& reference);
 CString GetUrlServerRoot(const CString& address);
 // Decodes the percent escapes; a malformed address comes back unchanged.
 CString UnescapeUrl(const CString& address);
+
+// What a "data:" address holds: its media type in lower case without parameters ("image/png"; empty when it names
+// none) and its bytes.
+struct DataUrlContent
+{
+    CString mediaType;
+    ByteVector bytes;
+};
+bool IsDataUrl(std::wstring_view address);
+// The bytes are percent-decoded, then base64-decoded when the address says ";base64". Nothing for another address, for
+// one without its comma, for a percent-encoded one that holds a character no byte is, and for one that holds more than
+// `maxBytes`.
+std::optional<DataUrlContent> DecodeDataUrl(std::wstring_view address, size_t maxBytes);
 
 // Whether the browser sends addresses as UTF-8. Read once for the process.
 bool IsUrlEncodingUtf8();

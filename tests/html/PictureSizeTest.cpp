@@ -1,5 +1,7 @@
 #include "HtmlDocumentFixture.h"
 #include "drawing/figure/DrawFigure.h"
+#include "framework/core/File.h"
+#include "html/reader/HtmlTokenizer.h"
 #include "model/frame/FrameList.h"
 #include "model/frame/PictureFrame.h"
 #include "model/util/Charset.h"
@@ -206,6 +208,11 @@ TEST_F(PictureSizeTest, APictureOrBoxWiderThanTheColumnIsFittedToIt)
         {L"<div style=\"width:1610px;height:300px\"><img src=dot.gif width=1600 height=192><p>A caption</p></div>",
          {0, 0},
          8504},
+        // In a list item, within its indent, and a picture that does not load.
+        {L"<ul><li>item<ul><li><div style=\"width:1610px\"><a href=x><img src=missing.png width=1600 height=805></a>"
+         L"<p>A caption</p></div></li></ul></li></ul>",
+         {7704, 3876},
+         0},
     };
     for (const auto& test : cases)
     {
@@ -299,4 +306,70 @@ TEST_F(PictureSizeTest, ATableAfterAFloatingPictureIsNotDrawnUnderIt)
         EXPECT_FALSE(table->GetRect().Intersects(pictures[0]->GetRect()))
             << WideToUtf8(html) << " " << table->GetRect().left << "," << table->GetRect().top;
     }
+}
+
+// A picture that the page holds in its address, in base64 or in escapes, is drawn from there at its own size or the
+// page's, and goes out as a picture made here, in the page's picture folder. What is no picture that the editor
+// draws, and an address cut at the reader's length limit, are pictures that did not load.
+TEST_F(PictureSizeTest, APictureHeldInItsAddressIsDrawnFromIt)
+{
+    const std::wstring base64 = L"data:image/gif;base64,R0lGODlhAQABAIAAAAAAAP///ywAAAAAAQABAAACAkQBADs=";
+    const struct
+    {
+        std::wstring source;
+        std::wstring_view size;
+        bool loads;
+        CSize twips;
+    } cases[] = {
+        {base64, L" width=40", true, {600, 600}},
+        {L"DATA:image/gif,GIF89a%01%00%01%00%80%00%00%00%00%00%FF%FF%FF%2C%00%00%00%00%01%00%01%00%00%02%02D%01%00;",
+         L"",
+         true,
+         {15, 15}},
+        {L"data:image/svg+xml,%3Csvg xmlns='http://www.w3.org/2000/svg'/%3E", L"", false, {420, 450}},
+        {L"data:image/gif;base64,R0lGODlh", L"", false, {420, 450}},
+        {base64 + std::wstring(CHtmlTokenizer::kMaxValueLength, L'A'), L"", false, {420, 450}},
+    };
+    for (const auto& test : cases)
+    {
+        const CString html = L"<p><img src=\"" + CString(test.source) + L"\"" + CString(test.size) + L"></p>";
+        SCOPED_TRACE(WideToUtf8(html.Left(120)));
+        CHtmlTestDocument page;
+        page.document.SetBaseUrl(folder.PathOf(L"a.htm"));
+        ASSERT_TRUE(page.PutHtml(html));
+        const std::vector<const CFrame*> pictures = Pictures(page.document);
+        ASSERT_EQ(pictures.size(), 1u);
+        const CPictureFrame& picture = *pictures[0]->AsPicture();
+        EXPECT_EQ(picture.HasLoadFailed(), !test.loads);
+        EXPECT_EQ(picture.GetRect().Size(), test.twips);
+        // The address names no file, to be looked for now or later.
+        EXPECT_TRUE(picture.GetSource().IsEmpty());
+        if (!test.loads)
+            continue;
+
+        const CString written = page.Export(false, true);
+        EXPECT_LT(written.Find(L"data:"), 0) << WideToUtf8(written);
+        constexpr std::wstring_view kFolder = L"./page.files/";
+        const int name = written.Find(CString(kFolder) + L"img");
+        ASSERT_GE(name, 0) << WideToUtf8(written);
+        const int nameStart = name + static_cast<int>(kFolder.size());
+        const CString file = written.Mid(nameStart, written.Find(L'"', nameStart) - nameStart);
+        EXPECT_TRUE(file.EndsWith(L".gif")) << WideToUtf8(file);
+        EXPECT_TRUE(FileExists(folder.PathOf(L"page.files\\" + file))) << WideToUtf8(file);
+    }
+}
+
+// A window wider than the paper lays the page out as wide as itself while it is read; a picture wider than the text is
+// still fitted to the printed column, 8504 twips, so that the pages that print it hold it. One that does not load keeps
+// the page's proportions.
+TEST_F(PictureSizeTest, APictureIsFittedToThePrintedColumnInAWideWindow)
+{
+    HostOptions options;
+    options.size = {1400, 700};
+    CHostedEditor editor(options);
+    editor.PutHtml(L"<p>before</p><ul><li>item<div style=\"width:1610px\"><img src=missing.png width=1600 "
+                   L"height=805></div></li></ul><p>after</p>");
+    const std::vector<const CFrame*> pictures = Pictures(editor.GetDocument());
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_EQ(pictures[0]->GetRect().Size(), CSize(8504, 4279));
 }

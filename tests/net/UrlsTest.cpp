@@ -200,3 +200,45 @@ TEST(UrlsTest, AddressesAreSentAsTheyAreUnlessTheBrowserAsksForUtf8)
         RegCloseKey(key);
     EXPECT_EQ(IsUrlEncodingUtf8(), wantsUtf8);
 }
+
+TEST(UrlsTest, DecodesTheBytesThatADataAddressHolds)
+{
+    const std::string gif("GIF89a\x01\x00\x01\x00", 10);
+    const struct
+    {
+        const wchar_t* address;
+        const wchar_t* mediaType;
+        std::optional<std::string> bytes;
+    } cases[] = {
+        {L"data:image/gif;base64,R0lGODlhAQABAA==", L"image/gif", gif},
+        // Blanks and line breaks inside, escapes of the alphabet, a parameter and upper case in the header.
+        {L" DATA:Image/GIF;charset=x;BASE64,R0lG\r\nODlh%41QABAA== ", L"image/gif", gif},
+        {L"data:image/gif,GIF89a%01%00%01%00", L"image/gif", gif},
+        {L"data:,a%2Cb", L"", std::string("a,b")},
+        {L"data:;base64,", L"", std::string()},
+        // A percent sign that starts no escape is its own byte.
+        {L"data:text/plain,100%", L"text/plain", std::string("100%")},
+        {L"data:image/gif;base64", nullptr, std::nullopt},
+        {L"data:image/gif,GIF\u00e9", nullptr, std::nullopt},
+        {L"http://example.test/data:image/gif,GIF", nullptr, std::nullopt},
+        {L"image.gif", nullptr, std::nullopt},
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(testing::Message() << ToUtf8(test.address));
+        const std::optional<DataUrlContent> content = DecodeDataUrl(test.address, 64);
+        ASSERT_EQ(content.has_value(), test.bytes.has_value());
+        if (!content)
+            continue;
+        EXPECT_EQ(content->mediaType, test.mediaType);
+        EXPECT_EQ(std::string(content->bytes.begin(), content->bytes.end()), *test.bytes);
+    }
+
+    // Past the bound, in either form.
+    EXPECT_TRUE(DecodeDataUrl(L"data:,abcd", 4));
+    EXPECT_FALSE(DecodeDataUrl(L"data:,abcde", 4));
+    EXPECT_TRUE(DecodeDataUrl(L"data:;base64,YWJj", 3));
+    EXPECT_FALSE(DecodeDataUrl(L"data:;base64,YWJjZA==", 3));
+    EXPECT_TRUE(IsDataUrl(L"  Data:,x"));
+    EXPECT_FALSE(IsDataUrl(L"dat:,x"));
+}

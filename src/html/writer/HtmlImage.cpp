@@ -11,14 +11,17 @@
 #include "html/reader/HtmlAttributes.h"
 #include "html/reader/HtmlDoc.h"
 #include "html/reader/HtmlTextRun.h"
+#include "html/reader/HtmlTokenizer.h"
 #include "html/tree/HtmlExport.h"
 #include "html/tree/HtmlMemFile.h"
 #include "html/tree/HtmlUnits.h"
 #include "html/writer/HtmlPictureFiles.h"
 #include "imaging/store/PictureLoading.h"
+#include "model/InputBudget.h"
 #include "model/frame/FrameType.h"
 #include "model/frame/PictureFrame.h"
 #include "model/page/Page.h"
+#include "model/page/PageArray.h"
 #include "model/text/Line.h"
 #include "net/Urls.h"
 #include "net/download/DownloadList.h"
@@ -85,13 +88,34 @@ PictureBox ComputeBox(int width, int height, CSize picture, CSize frame)
     return {{length, depth}, {declaredWidth, height}};
 }
 
-// The width that text has in the receiving frame, in twips; 0 when unknown. A page body is far wider than its page
-// while the page is converted, so its page's text width counts.
-int TextWidthOf(const CFrame& target)
+int TextWidthOfPage(const CPage& page)
 {
-    if (const CPage* page = target.IsBody() ? target.GetPage() : nullptr)
-        return page->GetPaperWidth() - page->GetColumns().leftMargin - page->GetColumns().rightMargin;
-    return target.GetWidth() - target.GetInsets().left - target.GetInsets().right;
+    return page.GetPaperWidth() - page.GetColumns().leftMargin - page.GetColumns().rightMargin;
+}
+
+// The width that text has in the receiving frame, in twips; 0 when unknown. A page body is far wider than its page
+// while the page is converted, so its page's text width counts. A page of web layout is as wide as the window that
+// showed it then, which may be far wider than the printed page: no text is wider than the printed column.
+int TextWidthOf(const CTavoWordDoc& document, const CFrame& target)
+{
+    const CPage* page = target.IsBody() ? target.GetPage() : nullptr;
+    const int room =
+        page ? TextWidthOfPage(*page) : target.GetWidth() - target.GetInsets().left - target.GetInsets().right;
+    const CPage* printed = document.GetBodyPages().GetPage(1);
+    const int printedRoom = printed ? TextWidthOfPage(*printed) : 0;
+    if (room <= 0 || printedRoom <= 0)
+        return std::max(room, printedRoom);
+    return std::min(room, printedRoom);
+}
+
+// In twips: the paragraph's text is narrower than its frame by them.
+int IndentsAtCaret(const CTavoWordDoc& document)
+{
+    const CLine* line = document.GetCaret().GetLine();
+    if (!line)
+        return 0;
+    const CParaFormat& format = document.GetParaFormats().GetAt(line->GetParaFormatIndex());
+    return std::max(format.leftIndent, 0) + std::max(format.rightIndent, 0);
 }
 
 // A picture wider than the text it stands in is scaled down to that width with its proportions, as pages mean their
@@ -143,6 +167,28 @@ CDecodedPicture LoadPagePicture(CTavoWordDoc& document, CPictureRequest& request
     request.data = std::move(fetched.data);
     request.transparent = fetched.transparent;
     return picture;
+}
+
+// A picture that the page holds in its address, as one of the types that the editor draws. Its bytes go to the
+// picture store as a fetched picture's do; the address names no file, and is not kept as the frame's source, so that
+// saving the page writes the picture out as one made here. A value that reached the reader's length limit has lost its
+// end, and is not decoded.
+CDecodedPicture LoadEmbeddedPicture(const CString& address, CPictureRequest& request)
+{
+    if (address.GetLength() >= CHtmlTokenizer::kMaxValueLength)
+        return {};
+    std::optional<DataUrlContent> content = DecodeDataUrl(address.View(), InputBudget::kMaxPartBytes);
+    // As for a fetched picture, the content names its type, whatever the address says.
+    const PictureType type = content ? DetectPictureType(content->bytes) : PictureType::Unknown;
+    if (type == PictureType::Unknown)
+        return {};
+    request.type = type;
+    request.data = CopyToGlobalMemory(content->bytes);
+    DecodeResult decoded = DecodePicture(type, request.data.Get(), request.requestedSize);
+    request.transparent = decoded.transparent;
+    if (!decoded.picture)
+        request.data = {};
+    return std::move(decoded.picture);
 }
 
 // A picture that an office program put on the clipboard names a temporary file, which is not kept.
@@ -247,7 +293,8 @@ CFrame* CHtmlImage::InsertIntoDocument(CTavoWordDoc* document, CFrame* target)
         return nullptr;
     MoveCaretToFrameEnd(document, target);
 
-    const ResolvedSource resolved = ResolveSource(*document, source);
+    const bool isEmbedded = IsDataUrl(source.View());
+    const ResolvedSource resolved = isEmbedded ? ResolvedSource() : ResolveSource(*document, source);
     transfer = resolved.kind;
     CPictureRequest request;
     request.sourceKind = resolved.kind == Transfer::Ftp    ? PictureSourceKind::Ftp
@@ -258,7 +305,9 @@ CFrame* CHtmlImage::InsertIntoDocument(CTavoWordDoc* document, CFrame* target)
     request.password = resolved.password;
     request.port = resolved.port;
 
-    CDecodedPicture picture = request.path.IsEmpty() ? CDecodedPicture() : LoadPagePicture(*document, request);
+    CDecodedPicture picture = isEmbedded               ? LoadEmbeddedPicture(source, request)
+                              : request.path.IsEmpty() ? CDecodedPicture()
+                                                       : LoadPagePicture(*document, request);
     loadFailed = !picture;
     // A received message's path to the user's own file is forgotten, so that nothing opens or sends it later.
     if (loadFailed && IsRefusedAsReceived(request.path.View()))
@@ -279,7 +328,12 @@ CFrame* CHtmlImage::InsertIntoDocument(CTavoWordDoc* document, CFrame* target)
     // A percentage is settled against the laid-out frame, and fits it already.
     const bool isPercent = (width < 0 && !IsUnset(width)) || (height < 0 && !IsUnset(height));
     if (!isPercent)
-        FitToTextWidth(box, TextWidthOf(*target));
+    {
+        // Indents that leave no room are no width to fit to.
+        const int room = TextWidthOf(*document, *target);
+        const int indents = IndentsAtCaret(*document);
+        FitToTextWidth(box, room > indents ? room - indents : room);
+    }
     // A percentage stays the frame's size request, which is settled once the page is laid out.
     created->SetHtmlSize(box.declared);
     if (border != 0)
