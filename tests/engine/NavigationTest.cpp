@@ -260,3 +260,46 @@ TEST_F(NavigationTest, UpAndDownGoFromATableIntoTheTableRightBelowOrAboveIt)
         EXPECT_EQ(caret.GetFrame(), cell(upper, 1, column)) << "back up in column " << column;
     }
 }
+
+// A table that opens the text with a second one right below it: no line stands above, below or between them.
+TEST_F(NavigationTest, ArrowsAtTheOuterEdgesOfStackedTablesThatOpenTheText)
+{
+    InsertTableFromGrid(doc, {2, 2});
+    const CTable& upper = *caret.GetFrame()->GetTableCell()->GetTable();
+    Type(L"ab");
+    Place(1, 0);
+    InsertTableFromGrid(doc, {2, 2});
+    const CTable& lower = *caret.GetFrame()->GetTableCell()->GetTable();
+    ASSERT_EQ(&Line(1), FindTableFrameAnchor(doc, lower.GetFrame()).line);
+    const auto line = [](const CTable& table, int row, int column) {
+        return table.GetRowAt(row)->GetCellAt(column)->GetFrame().GetFirstLine();
+    };
+    CLine* upperFirst = line(upper, 0, 0);
+    CLine* upperLast = line(upper, 1, 1);
+    CLine* lowerFirst = line(lower, 0, 0);
+    caret.MoveTo(CTextPos(upperLast, 0));
+    Type(L"cd");
+    const struct
+    {
+        CTextPos from;
+        UINT key;
+        CTextPos to;
+    } moves[] = {
+        // Left goes on into the table above, at the end of its last cell, as it does from behind that table.
+        {{lowerFirst, 0}, VK_LEFT, {upperLast, 2}},
+        // Up finds nothing above and keeps to the cell's line, as Up on the first line of the text does.
+        {{upperFirst, 2}, VK_UP, {upperFirst, 0}},
+        {{upperFirst, 0}, VK_UP, {upperFirst, 0}},
+        {{line(upper, 0, 1), 0}, VK_UP, {line(upper, 0, 1), 0}},
+        // Left there still goes in front of the table, and Right from the last cell behind it.
+        {{upperFirst, 0}, VK_LEFT, {&Line(0), 0}},
+        {{upperLast, 2}, VK_RIGHT, {&Line(0), 1}},
+    };
+    for (int index = 0; const auto& [from, key, to] : moves)
+    {
+        g_nStickyX.reset();
+        caret.MoveTo(from);
+        Press(key);
+        EXPECT_EQ(caret.GetPosition(), to) << "move " << index++;
+    }
+}

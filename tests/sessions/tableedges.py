@@ -1,5 +1,6 @@
 """Down and Up across the edges of tables: from a typed line into a table made by Insert Table, where Insert Cells then
-acts on the cell, and from one table into a second one that stands right below it, and back."""
+acts on the cell, and from one table into a second one that stands right below it, and back; then the arrows at the
+outer edges of two such tables that are all the document holds."""
 
 import re
 
@@ -10,6 +11,7 @@ STACKED = (
     f"<table border=1 width=500>{ROWS[len(ROWS) // 2:]}</table>"
     "<p>Bottom</p></body></html>"
 )
+ALONE = STACKED.replace("<p>Top</p>", "").replace("<p>Bottom</p>", "")
 
 
 def cells(html):
@@ -80,3 +82,31 @@ def run(user):
     user.save()
     rows = table_rows(user)
     assert rows == [["p1a", "p1b"], ["p2aUp", "p2b"], ["q1aDown", "q1b"], ["q2a", "q2b"]], rows
+    user.key("alt+F4")
+    user.wait_for_host_to_end()
+
+    # The two tables alone: Up from the first row stays in its cell, Left from the second table's first cell goes into
+    # the first table's last cell, Right from there leaves it behind the table, and Down from the last row goes to the
+    # end of the document behind the second table, where typing adds a line.
+    user.start_host("alone.htm", content=ALONE)
+    user.key("ctrl+Home", "Right", "Up")
+    user.shot("up-from-top")
+    user.type("U")
+    user.key("Down", "Down", "Home")
+    user.shot("second-first-cell")
+    user.key("Left")
+    user.shot("left-into-first")
+    user.type("L")
+    user.key("Right")
+    user.shot("right-behind-first")
+    user.key("Right", "Right", "Down")
+    user.shot("second-last-row")
+    user.key("Down")
+    user.shot("down-to-end")
+    user.type("End")
+    user.shot("end-typed")
+    user.save()
+    rows = table_rows(user)
+    assert rows == [["Up1a", "p1b"], ["p2a", "p2bL"], ["q1a", "q1b"], ["q2a", "q2b"]], rows
+    after = user.saved_document().rpartition("</table>")[2]
+    assert text(after) == "End", after

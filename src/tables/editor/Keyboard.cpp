@@ -439,7 +439,8 @@ bool CTableEditor::LeaveTableByKey(CTableCell& cell, UINT key)
         return false;
     const std::optional<int> x = g_nStickyX;
     CLine* line = downwards ? NextNonEmptyLine(*anchor.line) : PrevNonEmptyLine(*anchor.line);
-    // A table right below or above is met before any text: the caret goes on into its cell in the same column.
+    // A table right below or above is met before any text: the caret goes on into its cell in the same column, and
+    // Left goes to the end of its last cell, as Left from behind a table does.
     const SearchDirection way = downwards ? SearchDirection::Forward : SearchDirection::Backward;
     if (const int across = x.value_or(0) + cell.GetLeft();
         line && key != VK_LEFT && GetEngine().EnterTableInLine(*line, across, way))
@@ -447,7 +448,14 @@ bool CTableEditor::LeaveTableByKey(CTableCell& cell, UINT key)
         g_nStickyX = across - GetCaret().GetFrame()->GetRect().left;
         return true;
     }
-    if (!line)
+    if (const CTextPos end = line ? GetLineEnd(line) : CTextPos();
+        key == VK_LEFT && end.offset > 0 && GetEngine().EnterFrameBackward(end.line, end.offset))
+        return true;
+    // Up from a table that opens the text finds no line above it, and keeps to its line as Up on the first line does:
+    // the place in front of the table is on the line that anchors it, under the table, not above the caret.
+    if (!line && key == VK_UP && anchor.line->GetFrame() && anchor.line->GetFrame()->IsBody())
+        PlaceCaret(CTextPos(GetCaret().GetPosition().line, 0));
+    else if (!line)
         PlaceCaret(CTextPos(anchor.line, anchor.offset + downwards));
     else if (x)
         PlaceCaret(
