@@ -38,13 +38,15 @@ TEST(HtmlTagTable, AttributesHaveOneIdInSharedLists)
     EXPECT_EQ(FindHtmlAttribute(HtmlTagId::Td, L"colspan"), FindHtmlAttribute(HtmlTagId::Th, L"COLSPAN"));
     EXPECT_EQ(FindHtmlAttribute(HtmlTagId::Img, L"srcx"), -1);
     EXPECT_EQ(FindHtmlAttribute(HtmlTagId::B, L"class"), -1);
-    // The paragraph's own list attribute comes after the list, whose ids stay as they are.
+    // The paragraph's own list attribute and the mark of the export's filler lines come after the list, whose ids stay
+    // as they are.
     EXPECT_EQ(FindHtmlAttribute(HtmlTagId::P, L"t:bi"), 6);
     EXPECT_EQ(FindHtmlAttribute(HtmlTagId::P, L"t:ls"), 7);
     EXPECT_EQ(FindHtmlAttribute(HtmlTagId::P, L"T:SB"), 11);
     EXPECT_EQ(FindHtmlAttribute(HtmlTagId::P, L"T:BT"), 12);
     EXPECT_EQ(GetHtmlAttributeName(HtmlTagId::P, 12), L"t:bt");
-    EXPECT_EQ(GetHtmlAttributeCount(HtmlTagId::P), 13);
+    EXPECT_EQ(FindHtmlAttribute(HtmlTagId::P, L"t:filler"), 13);
+    EXPECT_EQ(GetHtmlAttributeCount(HtmlTagId::P), 14);
     EXPECT_EQ(FindHtmlAttribute(HtmlTagId::P, L"t:bx"), -1);
     // So does the charset of a newer page's META.
     EXPECT_EQ(FindHtmlAttribute(HtmlTagId::Meta, L"content"), 0);

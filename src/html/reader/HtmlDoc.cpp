@@ -608,6 +608,7 @@ void CHtmlDoc::StartParagraph(CTavoWordDoc* document, const CHtmlAttributes& att
                                     attributes.Get(HtmlAttr(P, L"t:bd")), attributes.Get(HtmlAttr(P, L"t:bc")));
     if (const wchar_t* listTemplate = attributes.Get(HtmlAttr(P, L"t:bt")))
         paragraph->listTemplate = ParseHtmlLength(listTemplate, 0);
+    paragraph->belowFrames = attributes.IsPresent(HtmlAttr(P, L"t:filler"));
     paragraph->ApplyStyleAttribute(document, attributes.Get(HtmlAttr(P, L"style")));
     ApplyClassStyles(document, paragraph.get(), attributes.Get(HtmlAttr(P, L"class")),
                      attributes.Get(HtmlAttr(P, L"id")), L"P");

@@ -258,6 +258,8 @@ public:
     int paragraphBottomMargin = 0;
     int blockCount = 0;
     CString defaultFontFamily;
+    // While the tree is built: the first of the empty lines added below the lowest floating object; not owned.
+    const CLine* fillerStart = nullptr;
 
     // The VML element that o:extrusion and w:wrap change; not owned.
     CVmlElement* currentVmlElement = nullptr;

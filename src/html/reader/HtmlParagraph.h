@@ -71,6 +71,9 @@ public:
     // t:sa or t:sb, which only the export writes: the spacing is the export's own. Where it writes neither, the
     // paragraph and the one before it have no space between them.
     bool writtenSpacing = false;
+    // t:filler: the empty lines that the export adds so that a browser's page reaches below the lowest floating
+    // object. They are the page's, not the document's: opened again they are left out.
+    bool belowFrames = false;
 
     // ---- Export: the element of one paragraph of the document, filled from its lines
 

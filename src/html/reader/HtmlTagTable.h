@@ -244,8 +244,9 @@ inline constexpr std::wstring_view kOlAttributes[] = {L"start", L"type"};
 inline constexpr std::wstring_view kOptionAttributes[] = {L"selected", L"value"};
 inline constexpr std::wstring_view kPAttributes[] = {L"align", L"class", L"id",    L"style", L"t:bc", L"t:bd",
                                                      L"t:bi",  L"t:ls",  L"t:lsu", L"t:oo",  L"t:sa", L"t:sb"};
-// The built-in list that a paragraph's list was made from.
-inline constexpr std::wstring_view kPAddedAttributes[] = {L"t:bt"};
+// The built-in list that a paragraph's list was made from, and the mark of the empty lines that the export adds below
+// the lowest floating object.
+inline constexpr std::wstring_view kPAddedAttributes[] = {L"t:bt", L"t:filler"};
 inline constexpr std::wstring_view kParamAttributes[] = {L"name", L"type", L"value", L"valuetype"};
 inline constexpr std::wstring_view kPreAttributes[] = {L"width"};
 inline constexpr std::wstring_view kScriptAttributes[] = {L"language"};

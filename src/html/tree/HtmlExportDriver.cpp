@@ -110,6 +110,8 @@ bool CHtmlDoc::BuildFromDocument(CTavoWordDoc& document, const CString& path, CL
     CLine* textEnd = document.GetFirstLine() ? document.GetFirstLine()->GetFlowEnd() : nullptr;
     document.PadTextBelowFrames();
     const CScopeGuard removeFillers([&document, textEnd] { RemoveLinesAfter(document, textEnd); });
+    fillerStart = textEnd ? textEnd->GetNext() : nullptr;
+    const CScopeGuard forgetFillers([this] { fillerStart = nullptr; });
     CLine* documentFirst = document.GetFirstLine();
     if (document.GetCustomerCode() == CustomerCode::Edition4 && documentFirst && documentFirst->GetFrame())
     {
@@ -178,6 +180,7 @@ void CHtmlDoc::ExportLineList(CTavoWordDoc* document, CLine* first)
     {
         auto paragraph = std::make_unique<CHtmlParagraph>();
         paragraph->FillFromParagraph(document, line);
+        paragraph->belowFrames = fillerStart && line == fillerStart;
         CHtmlParagraph* added = static_cast<CHtmlParagraph*>(Open(std::move(paragraph)));
         if (!added)
             break;

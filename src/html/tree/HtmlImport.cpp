@@ -1125,7 +1125,8 @@ void CHtmlElement::ConvertChildren(CTavoWordDoc* document, CFrame* frame, CHtmlD
             }
             break;
         case HtmlElementKind::Paragraph:
-            ConvertParagraph(document, frame, html, static_cast<CHtmlParagraph&>(child), *this, index);
+            if (!static_cast<CHtmlParagraph&>(child).belowFrames || !IsKind(HtmlElementKind::Document))
+                ConvertParagraph(document, frame, html, static_cast<CHtmlParagraph&>(child), *this, index);
             break;
         case HtmlElementKind::List:
             if (IsInsideListItem(*this))

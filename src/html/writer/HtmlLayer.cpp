@@ -28,6 +28,20 @@ namespace
 constexpr int kUnsetHeight = 100; // twips, for a box whose height is not given
 constexpr int kPageBodyReferenceHeight = 8419;
 
+// How the text goes round a floating box. A browser knows no such property and passes over it; the relative position
+// that comes with it keeps the box's room in the browser's flow.
+constexpr std::wstring_view kWrapSquare = L"square";
+constexpr std::wstring_view kWrapTopAndBottom = L"topAndBottom";
+
+CString WrapDeclaration(int wrapMode)
+{
+    if (wrapMode == static_cast<int>(WrapMode::Around))
+        return L"; wrap:" + CString(kWrapSquare);
+    if (wrapMode == static_cast<int>(WrapMode::TopAndBottom))
+        return L"; wrap:" + CString(kWrapTopAndBottom);
+    return CString();
+}
+
 CString Padding(int twips)
 {
     return DecimalToCss(twips / static_cast<double>(kTwipsPerPoint), CssUnitSuffix::Point);
@@ -154,7 +168,18 @@ void FitBoxToContent(CTavoWordDoc& document, CFrame& box, const CFrame& receivin
     RelayoutFrame(document, box);
 }
 
-// A box that holds nothing but one inline object gives way to the object, which takes the box's place and placement.
+// Whether an object that floats to a side of a box fills the box across, so that it stands where the box does.
+bool FillsBoxAcross(const CFrame& object, const CFrame& box)
+{
+    if (object.GetFloatAlign() == FloatAlign::ByOffset)
+        return false;
+    const CRect insets = box.GetInsets();
+    return object.GetRect().Width() >= box.GetRect().Width() - insets.left - insets.right;
+}
+
+// A box that holds nothing but one object gives way to the object, which takes the box's place and placement: an
+// object in its line, or one aligned to a side of the box that fills it across, as a picture of a floating box's size
+// that a page aligns inside it.
 void DissolveBoxAroundObject(CTavoWordDoc& document, CFrame& box)
 {
     CLineList* lines = box.GetLines();
@@ -164,7 +189,8 @@ void DissolveBoxAroundObject(CTavoWordDoc& document, CFrame& box)
     CFrame* inner = only->GetCellAt(0)->GetObjectFrame(document);
     CLine* anchorLine = box.GetAnchorLine();
     CCharCell* anchor = anchorLine ? anchorLine->GetCellAt(box.GetAnchorIndex()) : nullptr;
-    if (!inner || !inner->IsInline() || !anchor || anchor->code != ToAnchorId(box.GetId()))
+    if (!inner || !(inner->IsInline() || FillsBoxAcross(*inner, box)) || !anchor ||
+        anchor->code != ToAnchorId(box.GetId()))
         return;
 
     only->GetCells().RemoveAt(0);
@@ -269,7 +295,7 @@ CString CHtmlLayer::BuildAttributes() const
         text += CString(wrapMode == 1 || wrapMode == 2 ? L"\" style=\"position:relative;margin-left:"
                                                        : L"\" style=\"position:absolute;margin-left:") +
                 number(marginLeft) + L"px; margin-top:" + number(marginTop) + L"px; width:" + number(width) +
-                L"px; height:" + number(height) + L"px; z-index:" + number(zIndex);
+                L"px; height:" + number(height) + L"px; z-index:" + number(zIndex) + WrapDeclaration(wrapMode);
     if (floatSide == 1 || floatSide == 2)
         text += floatSide == 1 ? L"; float:left" : L"; float:right";
     if (underBasic)
@@ -328,6 +354,10 @@ void CHtmlLayer::ReadStyle(CTavoWordDoc* document, CHtmlDoc*, const wchar_t* ali
             hidden = 1;
         else if (property == L"underbasic")
             underBasic = true;
+        else if (property == L"wrap")
+            wrapMode = EqualsNoCase(v, kWrapSquare)         ? static_cast<int>(WrapMode::Around)
+                       : EqualsNoCase(v, kWrapTopAndBottom) ? static_cast<int>(WrapMode::TopAndBottom)
+                                                            : wrapMode;
         else if (property == L"padding-left")
             paddingLeft = CssLengthToTwips(v);
         else if (property == L"padding-right")
@@ -405,7 +435,10 @@ void CHtmlLayer::InsertIntoDocument(CTavoWordDoc* document, CFrame* frame, CHtml
 
     CClassStyleScope classStyle(*document, ClassStyleOf(*document, html, *this));
     const bool sized = width != kSizeUnset;
-    if (!absolute)
+    // A relative layer stands in the flow, as a browser lays it, unless it names how the text goes round it: that is
+    // this editor's floating box, which text runs beside or above and below.
+    const bool floatingBox = position == 3 && wrapMode != 0;
+    if (!absolute && !floatingBox)
         placement = Placement::InFlow;
     else if (cssLeft == kOffsetUnset && cssTop == kOffsetUnset)
         placement = Placement::PositionedOnly;
@@ -465,6 +498,13 @@ void CHtmlLayer::InsertIntoDocument(CTavoWordDoc* document, CFrame* frame, CHtml
     switch (placement)
     {
     case Placement::PositionedOnly:
+        if (floatingBox)
+        {
+            // Its margins are its offsets from the paragraph that it stands in, whose text follows it.
+            anchor = line->GetParagraphStart() ? line->GetParagraphStart() : line;
+            index = 0;
+            break;
+        }
         x += line->GetCellPosition(index);
         if (CLine* start = line->GetParagraphStart(); start && start != line)
             y += line->GetY() - start->GetY();

@@ -130,7 +130,7 @@ CString CHtmlParagraph::BuildAttributes(CTavoWordDoc* document, CHtmlDoc* html) 
     }
     for (const auto& [name, value] :
          {std::pair{L"oo", listNumber}, std::pair{L"bi", listIndex}, std::pair{L"bd", listLevel},
-          std::pair{L"bc", numberCells}, std::pair{L"bt", listTemplate}})
+          std::pair{L"bc", numberCells}, std::pair{L"bt", listTemplate}, std::pair{L"filler", int{belowFrames}}})
         if (value != 0)
             own(name, value);
     return text;
