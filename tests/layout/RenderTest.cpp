@@ -164,6 +164,59 @@ TEST_F(RenderTest, ABorderStyleOutsideTheLineTypesIsDrawnAsItsNearestType)
     }
 }
 
+// A rule of two or three lines shows each of them with its gaps, also where it is thinner than a pixel a line; the
+// strokes stand from the top down in the order of the style's name, and the bottom side is drawn alike.
+TEST_F(RenderTest, ARuleOfSeveralLinesShowsEachLineAndItsGaps)
+{
+    const struct
+    {
+        LineType style;
+        int width;             // twips
+        std::vector<int> runs; // pixels of ink and of gap, from the top down
+    } cases[] = {{LineType::Double, 15, {1, 1, 1}},      {LineType::Double, 20, {1, 1, 1}},
+                 {LineType::Double, 120, {2, 4, 2}},     {LineType::ThickThin, 60, {2, 1, 1}},
+                 {LineType::ThinThick, 15, {1, 1, 2}},   {LineType::ThinThick, 60, {1, 1, 2}},
+                 {LineType::Triple, 20, {1, 1, 2, 1, 1}}};
+    for (const auto& [style, width, runs] : cases)
+    {
+        doc.SetText(L"가나다\n\n");
+        CParaFormat ruled;
+        ruled.borderSides = BorderSide::Top | BorderSide::Bottom;
+        ruled.borderColor = RGB(0, 0, 255);
+        ruled.borderStyle = static_cast<std::uint8_t>(style);
+        ruled.borderWidth = width;
+        doc.SetFormat(doc.Line(0), ruled);
+        doc.LayOut();
+
+        CClientDC screen;
+        const CDecodedPicture picture = doc.Page(1).RenderToDib(doc, screen, 100);
+        const CDib dib(picture.Get());
+        ASSERT_TRUE(dib);
+        const CFrame& body = *doc.Page(1).GetBodyFrames().GetHead();
+        const CRect twips = *GetLineDrawRect(doc, body, doc.Line(0));
+        const int x = twips.CenterPoint().x * 96 / 1440;
+        for (const int edge : {twips.top * 96 / 1440, twips.bottom * 96 / 1440})
+        {
+            std::vector<int> found;
+            bool inked = false;
+            for (int y = edge - 8; y <= edge + 8; ++y)
+            {
+                const bool blue = IsColour(dib.GetColour(x, y), 0, 0, 255);
+                if (blue || !found.empty())
+                {
+                    if (found.empty() || blue != inked)
+                        found.push_back(0);
+                    ++found.back();
+                    inked = blue;
+                }
+            }
+            if (!found.empty() && !inked)
+                found.pop_back();
+            EXPECT_EQ(found, runs) << ToNumber(style) << " of " << width << " twips at " << edge;
+        }
+    }
+}
+
 using HostedRenderTest = CEditorTest;
 
 // The view of a control shows the paper's edge and the corners of the text area; a picture of the page does not.

@@ -86,6 +86,28 @@ std::vector<Interval> GetStrokeShares(LineType type)
 }
 } // namespace
 
+std::vector<CompoundStroke> GetCompoundStrokes(LineType type, int width)
+{
+    const std::vector<Interval> shares = GetStrokeShares(type);
+    if (shares.empty())
+        return {};
+    const auto share = [](const Interval& interval) { return interval.to - interval.from; };
+    const auto part = [width](int units) { return static_cast<int>(int64_t{width} * units / kStrokeUnits); };
+    const int thinnest = share(*std::ranges::min_element(shares, {}, share));
+    std::vector<CompoundStroke> strokes;
+    int at = 0;
+    for (size_t stroke = 0; stroke < shares.size(); ++stroke)
+    {
+        if (stroke > 0)
+            at += std::max(part(shares[stroke].from - shares[stroke - 1].to), 1);
+        // A thick stroke stays thicker than a thin one however thin the line is.
+        const int size = std::max(part(share(shares[stroke])), share(shares[stroke]) / thinnest);
+        strokes.push_back({at, size});
+        at += size;
+    }
+    return strokes;
+}
+
 void CLineStyle::PaintAxisLine(CDC& dc, CPoint from, CPoint to, const CDrawContext* context)
 {
     const StrokeExtensions atStart = std::exchange(m_startExtensions, {});

@@ -108,6 +108,18 @@ private:
 // Draws a start point and groups of three Bezier points with the selected pen.
 void DrawSmoothCurve(CDC& dc, std::span<const CPoint> points);
 
+// One stroke of a compound line across it, in pixels from the edge where its first stroke lies.
+struct CompoundStroke
+{
+    int offset;
+    int size;
+};
+
+// The strokes of a compound line of that width in pixels, in the shares of its width that the axis painter gives
+// them, each stroke and each gap at least one pixel: a line too thin for its shares grows until it shows them all.
+// Empty for a line of one stroke.
+std::vector<CompoundStroke> GetCompoundStrokes(LineType type, int width);
+
 // Paint with a temporary line style whose width is in device pixels.
 void PaintStyledLine(CDC& dc, CPoint from, CPoint to, LineType type, int width, COLORREF color);
 void PaintStyledRect(CDC& dc, const CRect& rect, LineType type, int width, COLORREF color);

@@ -312,7 +312,16 @@ constexpr BorderName kBorderTypes[] = {{L"single", LineType::Solid, 1},
                                        {L"dotDotDash", LineType::DashDotDot, 9},
                                        {L"triple", LineType::Triple, 10},
                                        {L"thinThickSmallGap", LineType::ThinThick, 11},
-                                       {L"thickThinSmallGap", LineType::ThickThin, 12}};
+                                       {L"thickThinSmallGap", LineType::ThickThin, 12},
+                                       {L"thinThickThinSmallGap", LineType::Triple, 13},
+                                       {L"thinThickMediumGap", LineType::ThinThick, 14},
+                                       {L"thickThinMediumGap", LineType::ThickThin, 15},
+                                       {L"thinThickThinMediumGap", LineType::Triple, 16},
+                                       {L"thinThickLargeGap", LineType::ThinThick, 17},
+                                       {L"thickThinLargeGap", LineType::ThickThin, 18},
+                                       {L"thinThickThinLargeGap", LineType::Triple, 19},
+                                       {L"dashSmallGap", LineType::Dash, 22},
+                                       {L"dashDotStroked", LineType::DashDot, 23}};
 constexpr int16_t kSingleBrc = 1;
 constexpr int kEighthsPerPoint = 8;
 

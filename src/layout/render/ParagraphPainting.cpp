@@ -96,9 +96,26 @@ public:
 private:
     LineType GetLineType() const { return static_cast<LineType>(m_format.borderStyle); }
 
+    // Every side and rule runs along one axis.
     void DrawLine(CPoint from, CPoint to) const
     {
-        PaintStyledLine(m_dc, from, to, GetLineType(), m_width, m_format.borderColor);
+        const std::vector<CompoundStroke> strokes = GetCompoundStrokes(ClampLineType(GetLineType()), m_width);
+        if (strokes.empty())
+            return PaintStyledLine(m_dc, from, to, GetLineType(), m_width, m_format.borderColor);
+
+        // The strokes of a double or thick-thin rule are laid in whole pixels, centred on the line, so that a thin
+        // one still shows its gap.
+        const bool vertical = from.x == to.x;
+        const CRect ends = CRect(from, to).Normalized();
+        const int extent = strokes.back().offset + strokes.back().size;
+        const int start = (vertical ? from.x : from.y) - extent / 2;
+        for (const CompoundStroke& stroke : strokes)
+        {
+            const int across = start + stroke.offset;
+            const CRect band = vertical ? CRect(across, ends.top, across + stroke.size, ends.bottom)
+                                        : CRect(ends.left, across, ends.right, across + stroke.size);
+            PaintFilledRect(m_dc, band, kNoFillPattern, m_format.borderColor);
+        }
     }
 
     void DrawShadow() const

@@ -767,6 +767,36 @@ TEST(DocxImporter, ReadsTabsBordersShadingLinksBookmarksAndColumns)
     EXPECT_EQ(fields.GetCells()[6].code, kArabicPageCode); // the PAGE field
 }
 
+// Each kind of rule of two or three lines keeps its strokes, whatever its gap; a name outside them rules one line.
+TEST(DocxImporter, ReadsTheLineStyleOfEachParagraphBorder)
+{
+    const std::pair<std::string_view, int> cases[] = {{"double", 6},
+                                                      {"thickThinSmallGap", 7},
+                                                      {"thickThinMediumGap", 7},
+                                                      {"thinThickSmallGap", 8},
+                                                      {"thinThickLargeGap", 8},
+                                                      {"thinThickThinMediumGap", 9},
+                                                      {"dashSmallGap", 2},
+                                                      {"apples", 1}};
+    std::string text;
+    for (const auto& [name, style] : cases)
+        text += R"(<w:p><w:pPr><w:pBdr><w:bottom w:val=")" + std::string(name) +
+                R"(" w:sz="24" w:color="0000FF"/></w:pBdr></w:pPr><w:r><w:t>a</w:t></w:r></w:p>)";
+    const CTempFolder folder;
+    CDocBody body;
+    ASSERT_TRUE(Import(body, WritePackage(folder, L"rules.docx", Package(text))));
+    const CLine* line = body.GetBodyPages().GetPage(1)->GetBodyFrames().GetHead()->GetLines()->GetHead();
+    for (const auto& [name, style] : cases)
+    {
+        ASSERT_NE(line, nullptr) << name;
+        const CParaFormat& format = body.GetParaFormats().GetAt(line->GetParaFormatIndex());
+        EXPECT_EQ(format.borderSides, BorderSide::Bottom) << name;
+        EXPECT_EQ(format.borderStyle, style) << name;
+        EXPECT_EQ(format.borderWidth, 60) << name; // 3 points
+        line = line->GetNext();
+    }
+}
+
 TEST(DocxImporter, GivesTableCellsTheirBordersFillAndLinks)
 {
     const std::string styles =
