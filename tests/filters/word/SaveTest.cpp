@@ -1873,6 +1873,34 @@ TEST_F(WordResaveTest, ABulletedListComesBackAsItWasDrawn)
     }
 }
 
+// A bullet made larger after the list was made outgrows the room that its hanging indent left it, and its text
+// follows it; the file shows the same bullet, as large, with its text where it was, not at the next tab stop. A
+// bullet that still fits keeps its text at the hanging indent.
+TEST_F(WordResaveTest, ABulletEnlargedAfterItWasMadeComesBackAsItWasDrawn)
+{
+    for (const int size : {480, 160})
+    {
+        SCOPED_TRACE(size);
+        CTavoWordDoc made;
+        made.GetEngine().InsertText(L"Apples\nPears");
+        made.GetCaret().MoveToDocStart();
+        made.GetEngine().ApplyUserBullet(1);
+        const BulletLook small = FirstBullet(made);
+        made.GetCaret().SelectFlow();
+        made.GetEngine().SetFontSize(size);
+        const BulletLook before = FirstBullet(made);
+        ASSERT_EQ(before.size, size);
+        ASSERT_EQ(before.textStart > small.textStart, size > small.size) << "the text follows the bullet";
+        {
+            const CScopedValue current(g_pCurrentDoc, &made);
+            ASSERT_TRUE(CWordFilter::Export(folder.PathOf(L"enlarged.doc"), made, nullptr));
+        }
+        CTavoWordDoc reopened;
+        ASSERT_TRUE(reopened.OpenByType(folder.PathOf(L"enlarged.doc"), DocFileType::Word));
+        EXPECT_EQ(FirstBullet(reopened), before);
+    }
+}
+
 namespace
 {
 // A paragraph's line spacing kind and value, and its largest character size, the paragraph mark's included.
