@@ -1901,6 +1901,50 @@ TEST_F(WordResaveTest, ABulletEnlargedAfterItWasMadeComesBackAsItWasDrawn)
     }
 }
 
+// Characters of a symbol face in the text come back as the same codes in the same face, so that they show the same
+// pictures: the smiling face of "J" is not taken from another face.
+TEST_F(WordResaveTest, CharactersOfASymbolFaceKeepTheirFaceAndCodes)
+{
+    const std::wstring_view symbols = L"Jl\u00FC";
+    CTavoWordDoc made;
+    made.GetEngine().InsertText(L"a " + std::wstring(symbols) + L" b");
+    CFontEntry wingdings;
+    wingdings.SetToSystemDefault();
+    wingdings.SetFaceName(L"Wingdings");
+    wingdings.logFont.lfCharSet = SYMBOL_CHARSET;
+    const int face = made.GetFonts().FindOrAdd(wingdings);
+    CLine* line = made.GetFirstLine();
+    made.GetCaret().SelectRange({line, 2}, {line, 2 + static_cast<int>(symbols.size())});
+    made.GetEngine().SetFontFace(face);
+    const auto shown = [&symbols](CTavoWordDoc& document) {
+        std::vector<std::pair<wchar_t, CString>> cells;
+        const CLine& first = *document.GetFirstLine();
+        for (int i = 2; i < 2 + static_cast<int>(symbols.size()) && i < first.GetCellCount(); ++i)
+        {
+            const CCharCell& cell = first.GetCells()[i];
+            const CCharFormat& format = document.GetCharFormats().GetAt(cell.formatIndex);
+            cells.emplace_back(cell.code, document.GetFonts().GetFaceName(format.latinFont));
+        }
+        return cells;
+    };
+    const auto before = shown(made);
+    ASSERT_EQ(before.size(), symbols.size());
+    ASSERT_EQ(before[0].second, L"Wingdings");
+    {
+        const CScopedValue current(g_pCurrentDoc, &made);
+        ASSERT_TRUE(CWordFilter::Export(folder.PathOf(L"symbols.doc"), made, nullptr));
+    }
+    CTavoWordDoc reopened;
+    ASSERT_TRUE(reopened.OpenByType(folder.PathOf(L"symbols.doc"), DocFileType::Word));
+    const auto after = shown(reopened);
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < before.size(); ++i)
+    {
+        EXPECT_EQ(int{after[i].first}, int{before[i].first}) << i;
+        EXPECT_EQ(ToUtf8(after[i].second), ToUtf8(before[i].second)) << i;
+    }
+}
+
 namespace
 {
 // A paragraph's line spacing kind and value, and its largest character size, the paragraph mark's included.
