@@ -1901,11 +1901,12 @@ TEST_F(WordResaveTest, ABulletEnlargedAfterItWasMadeComesBackAsItWasDrawn)
     }
 }
 
-// Characters of a symbol face in the text come back as the same codes in the same face, so that they show the same
-// pictures: the smiling face of "J" is not taken from another face.
+// Characters of a symbol face in the text come back in the same face as the same pictures, whether they were typed
+// as letters or are the codes that such a face keeps them at, a bullet among them: none is taken from another face,
+// nor is it a space. A code of the face is the letter of the same byte.
 TEST_F(WordResaveTest, CharactersOfASymbolFaceKeepTheirFaceAndCodes)
 {
-    const std::wstring_view symbols = L"Jl\u00FC";
+    const std::wstring_view symbols = L"Jl\u00FC\u2605\uF06C\uF06E\uF075";
     CTavoWordDoc made;
     made.GetEngine().InsertText(L"a " + std::wstring(symbols) + L" b");
     CFontEntry wingdings;
@@ -1923,7 +1924,9 @@ TEST_F(WordResaveTest, CharactersOfASymbolFaceKeepTheirFaceAndCodes)
         {
             const CCharCell& cell = first.GetCells()[i];
             const CCharFormat& format = document.GetCharFormats().GetAt(cell.formatIndex);
-            cells.emplace_back(cell.code, document.GetFonts().GetFaceName(format.latinFont));
+            const bool faceCode = cell.code >= 0xF000 && cell.code <= 0xF0FF;
+            cells.emplace_back(faceCode ? cell.code & 0xFF : cell.code,
+                               document.GetFonts().GetFaceName(format.latinFont));
         }
         return cells;
     };
