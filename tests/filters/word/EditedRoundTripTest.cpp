@@ -1,6 +1,7 @@
 #include "document/DocFileType.h"
 #include "document/TavoWordDoc.h"
 #include "engine/CmdEngine.h"
+#include "engine/caret/Caret.h"
 #include "filters/word/WordFilter.h"
 #include "framework/core/File.h"
 #include "framework/core/Handle.h"
@@ -8,14 +9,19 @@
 #include "html/HtmlDocumentFixture.h"
 #include "imaging/store/PictureStore.h"
 #include "model/CurrentDocument.h"
+#include "model/format/FormatTable.h"
+#include "model/format/ParaFormat.h"
 #include "model/frame/Frame.h"
 #include "model/frame/FrameList.h"
 #include "model/frame/PictureFrame.h"
 #include "model/page/Page.h"
 #include "model/page/PageArray.h"
+#include "model/text/Line.h"
+#include "model/text/LineList.h"
 #include "support/TempFolder.h"
 #include "tables/Table.h"
 #include "tables/TableCell.h"
+#include "tables/TableEditor.h"
 #include "tables/TableRow.h"
 
 #include <gtest/gtest.h>
@@ -131,3 +137,70 @@ TEST_F(WordRoundTripTest, AFloatingPictureKeepsTheRoomAroundIt)
     EXPECT_TRUE(std::get<2>(found[1]));
 }
 } // namespace
+
+namespace
+{
+// Where the text of a table's first cell stands: the cell's top, its padding, and the top, ascent and height of its
+// first line, with the spacing of its paragraph.
+struct CellTextLook
+{
+    int cellTop = 0;
+    CRect padding;
+    int lineY = 0;
+    int ascent = 0;
+    int height = 0;
+    int spaceBefore = 0;
+    int lineSpacing = 0;
+
+    bool operator==(const CellTextLook&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const CellTextLook& look)
+{
+    return out << "cell top " << look.cellTop << ", padding " << look.padding.left << " " << look.padding.top << " "
+               << look.padding.right << " " << look.padding.bottom << ", line at " << look.lineY << " ascent "
+               << look.ascent << " height " << look.height << ", space before " << look.spaceBefore << ", spacing "
+               << look.lineSpacing;
+}
+
+CellTextLook FirstCellText(const CTavoWordDoc& document)
+{
+    for (const CFrame& frame : document.GetFloatingFrames())
+    {
+        const CTable* table = frame.GetTable();
+        if (!table || table->GetRowCount() == 0)
+            continue;
+        const CTableCell& cell = *table->GetRowAt(0)->GetCellAt(0);
+        const CLine* line = cell.GetLines().GetHead();
+        if (!line)
+            return {};
+        const CParaFormat& format = document.GetParaFormats().GetAt(line->GetParaFormatIndex());
+        return {cell.GetTop(),     cell.GetFrame().GetInsets(), line->GetY(),      line->GetAscent(),
+                line->GetHeight(), format.spaceBefore,          format.lineSpacing};
+    }
+    return {};
+}
+} // namespace
+
+// The text of a table made here stands where it stood once the table is saved as a Word file and opened again.
+TEST(WordTableRoundTripTest, TheTextOfATablesCellsStaysWhereItStood)
+{
+    CTempFolder folder;
+    CTavoWordDoc made;
+    CTableEditor& tables = made.GetTableEditor();
+    NewTableSettings& settings = tables.GetNewTableSettings();
+    settings.size = {2, 2};
+    settings.widthMode = TableWidthMode::Paragraph;
+    settings.tableId = tables.NewTableId();
+    tables.OnInsertTable();
+    made.GetEngine().InsertText(L"Name");
+    const CellTextLook before = FirstCellText(made);
+    ASSERT_NE(before.height, 0);
+    {
+        const CScopedValue current(g_pCurrentDoc, &made);
+        ASSERT_TRUE(CWordFilter::Export(folder.PathOf(L"table.doc"), made, nullptr));
+    }
+    CTavoWordDoc reopened;
+    ASSERT_TRUE(reopened.OpenByType(folder.PathOf(L"table.doc"), DocFileType::Word));
+    EXPECT_EQ(FirstCellText(reopened), before);
+}

@@ -1873,6 +1873,81 @@ TEST_F(WordResaveTest, ABulletedListComesBackAsItWasDrawn)
     }
 }
 
+// A bullet made larger after the list was made outgrows the room that its hanging indent left it, and its text
+// follows it; the file shows the same bullet, as large, with its text where it was, not at the next tab stop. A
+// bullet that still fits keeps its text at the hanging indent.
+TEST_F(WordResaveTest, ABulletEnlargedAfterItWasMadeComesBackAsItWasDrawn)
+{
+    for (const int size : {480, 160})
+    {
+        SCOPED_TRACE(size);
+        CTavoWordDoc made;
+        made.GetEngine().InsertText(L"Apples\nPears");
+        made.GetCaret().MoveToDocStart();
+        made.GetEngine().ApplyUserBullet(1);
+        const BulletLook small = FirstBullet(made);
+        made.GetCaret().SelectFlow();
+        made.GetEngine().SetFontSize(size);
+        const BulletLook before = FirstBullet(made);
+        ASSERT_EQ(before.size, size);
+        ASSERT_EQ(before.textStart > small.textStart, size > small.size) << "the text follows the bullet";
+        {
+            const CScopedValue current(g_pCurrentDoc, &made);
+            ASSERT_TRUE(CWordFilter::Export(folder.PathOf(L"enlarged.doc"), made, nullptr));
+        }
+        CTavoWordDoc reopened;
+        ASSERT_TRUE(reopened.OpenByType(folder.PathOf(L"enlarged.doc"), DocFileType::Word));
+        EXPECT_EQ(FirstBullet(reopened), before);
+    }
+}
+
+// Characters of a symbol face in the text come back in the same face as the same pictures, whether they were typed
+// as letters or are the codes that such a face keeps them at, a bullet among them: none is taken from another face,
+// nor is it a space. A code of the face is the letter of the same byte.
+TEST_F(WordResaveTest, CharactersOfASymbolFaceKeepTheirFaceAndCodes)
+{
+    const std::wstring_view symbols = L"Jl\u00FC\u2605\uF06C\uF06E\uF075";
+    CTavoWordDoc made;
+    made.GetEngine().InsertText(L"a " + std::wstring(symbols) + L" b");
+    CFontEntry wingdings;
+    wingdings.SetToSystemDefault();
+    wingdings.SetFaceName(L"Wingdings");
+    wingdings.logFont.lfCharSet = SYMBOL_CHARSET;
+    const int face = made.GetFonts().FindOrAdd(wingdings);
+    CLine* line = made.GetFirstLine();
+    made.GetCaret().SelectRange({line, 2}, {line, 2 + static_cast<int>(symbols.size())});
+    made.GetEngine().SetFontFace(face);
+    const auto shown = [&symbols](CTavoWordDoc& document) {
+        std::vector<std::pair<wchar_t, CString>> cells;
+        const CLine& first = *document.GetFirstLine();
+        for (int i = 2; i < 2 + static_cast<int>(symbols.size()) && i < first.GetCellCount(); ++i)
+        {
+            const CCharCell& cell = first.GetCells()[i];
+            const CCharFormat& format = document.GetCharFormats().GetAt(cell.formatIndex);
+            const bool faceCode = cell.code >= 0xF000 && cell.code <= 0xF0FF;
+            cells.emplace_back(faceCode ? cell.code & 0xFF : cell.code,
+                               document.GetFonts().GetFaceName(format.latinFont));
+        }
+        return cells;
+    };
+    const auto before = shown(made);
+    ASSERT_EQ(before.size(), symbols.size());
+    ASSERT_EQ(before[0].second, L"Wingdings");
+    {
+        const CScopedValue current(g_pCurrentDoc, &made);
+        ASSERT_TRUE(CWordFilter::Export(folder.PathOf(L"symbols.doc"), made, nullptr));
+    }
+    CTavoWordDoc reopened;
+    ASSERT_TRUE(reopened.OpenByType(folder.PathOf(L"symbols.doc"), DocFileType::Word));
+    const auto after = shown(reopened);
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < before.size(); ++i)
+    {
+        EXPECT_EQ(int{after[i].first}, int{before[i].first}) << i;
+        EXPECT_EQ(ToUtf8(after[i].second), ToUtf8(before[i].second)) << i;
+    }
+}
+
 namespace
 {
 // A paragraph's line spacing kind and value, and its largest character size, the paragraph mark's included.

@@ -228,7 +228,9 @@ void CExportWalk::WalkLines(const CLineList& lines, int level)
 // paragraph of its own, which keeps those anchors in the paragraph before it.
 void CExportWalk::EmitLine(const CLine& line, int level, bool lastInCell)
 {
-    m_writer.chars.paraFormat = static_cast<uint16_t>(line.GetParaFormatIndex());
+    if (line.StartsParagraph())
+        m_listParaFormat.reset();
+    m_writer.chars.paraFormat = m_listParaFormat.value_or(static_cast<uint16_t>(line.GetParaFormatIndex()));
     m_currentLine = &line;
     const CCharCellArray& cells = line.GetCells();
     const int count = cells.GetCount();

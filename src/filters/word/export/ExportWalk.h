@@ -103,6 +103,8 @@ private:
 
     // Lists.
     void MakeListFromNumbering(const CLine& line);
+    // Gives the listed paragraph being written a left tab stop at the position, when it has one and room for it.
+    void StopTabAt(const CLine& line, std::optional<int> position);
 
     CTavoWordDoc& m_document;
     CWordWriter& m_writer;
@@ -111,6 +113,7 @@ private:
     int m_pageLeft = 0;
     int m_depth = 0;
     PendingNumber m_pending;
+    std::optional<uint16_t> m_listParaFormat; // the format of the listed paragraph being written, when it gained a stop
     const CLine* m_currentLine = nullptr;
     std::vector<int> m_openLinks; // the field ids of the links whose result is being written, innermost last
     std::vector<const CLine*> m_endnoteLines;

@@ -3,11 +3,14 @@
 #include "editsvc/lists/ListDefArray.h"
 #include "editsvc/lists/ListLevel.h"
 #include "filters/word/export/ExportWalk.h"
+#include "layout/measure/FlowAxes.h"
 #include "model/font/SymbolText.h"
 #include "model/font/SystemFontList.h"
 #include "model/format/CharFormat.h"
 #include "model/format/FontTable.h"
 #include "model/format/FormatTable.h"
+#include "model/format/ParaFormat.h"
+#include "model/frame/Frame.h"
 #include "model/text/Line.h"
 
 namespace
@@ -31,6 +34,30 @@ bool IsSymbolBullet(wchar_t code, const CCharFormat& format, const CFontTable& f
     const CFontEntry* installed = GetSystemFontList().FindInstalled(face.View());
     return GetSymbolTextCode(face.View(), symbolCode) != symbolCode ||
            (installed && installed->logFont.lfCharSet == SYMBOL_CHARSET);
+}
+
+// Where the text after a bullet stands when it does not stand at the hanging indent: the editor's bullet is followed
+// by a space, and the list gives the paragraph the hanging indent at which its text then starts, which the tab after a
+// bullet in the file reaches too. A bullet made larger or smaller since moves its text with it, and the tab would
+// take the text to the indent or to the next tab stop instead; a stop of the paragraph's own where the text stands
+// keeps it there for every reader.
+std::optional<int> MovedTextStart(const CTavoWordDoc& document, const CLine& line, wchar_t lastCode)
+{
+    const CFrame* frame = line.GetFrame();
+    if (lastCode != kSpaceCode || !frame || !line.HasValidPositions())
+        return std::nullopt;
+    int text = 0;
+    while (text < line.GetCellCount() && !line.GetCellAt(text)->IsListNumber())
+        ++text;
+    while (text < line.GetCellCount() && line.GetCellAt(text)->IsListNumber())
+        ++text;
+    int x = line.GetCellPosition(text);
+    if (frame->IsTextBox() || frame->IsTableCell())
+        x -= GetFlowInsets(*frame).left;
+    const CParaFormat& format = document.GetParaFormats().GetAt(line.GetParaFormatIndex());
+    if (x <= 0 || x == format.leftIndent - format.firstIndent)
+        return std::nullopt;
+    return x;
 }
 
 // Word's number format (nfc) of an editor numbering style.
@@ -125,6 +152,25 @@ CWordList Restarted(const CWordList& list, int level)
 }
 } // namespace
 
+void CExportWalk::StopTabAt(const CLine& line, std::optional<int> position)
+{
+    if (!position)
+        return;
+    CParaFormat format = m_document.GetParaFormats().GetAt(line.GetParaFormatIndex());
+    const int count = format.GetTabCount();
+    if (count >= kMaxTabs)
+        return;
+    const auto end = format.tabs.begin() + count;
+    const auto at =
+        std::ranges::find_if(format.tabs.begin(), end, [&](const TabStop& tab) { return tab.position >= *position; });
+    if (at != end && at->position == *position)
+        return;
+    std::move_backward(at, end, end + 1);
+    *at = {*position, 0, TabKind::Left};
+    m_listParaFormat = static_cast<uint16_t>(m_document.GetParaFormats().FindOrAdd(format));
+    m_writer.chars.paraFormat = *m_listParaFormat;
+}
+
 void CExportWalk::MakeListFromNumbering(const CLine& line)
 {
     const PendingNumber pending = std::exchange(m_pending, {});
@@ -141,6 +187,8 @@ void CExportWalk::MakeListFromNumbering(const CLine& line)
     const wchar_t bulletCode = IsSymbolBullet(firstCode, Formats().GetAt(pending.format), m_document.GetFonts())
                                    ? static_cast<wchar_t>(firstCode | kSymbolFontBase)
                                    : firstCode;
+    if (bullet)
+        StopTabAt(line, MovedTextStart(m_document, line, pending.codes.back()));
 
     // A bullet list is shared by its bullet; a numbered one only by the same editor list, so that separate lists
     // count on their own. The last list of an editor list is the one that counts on.

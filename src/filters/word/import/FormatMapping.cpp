@@ -396,17 +396,20 @@ void CWordFormatMapper::ConvertTabs(CParaFormat& format, const CWordPap& pap) co
         format.defaultTabStep = m_dop->dxaTab;
     format.ClearTabs();
     int slot = 0;
-    int first = 0;
-    if (pap.ilfo != 0 && !inTable)
+    const bool listed = pap.ilfo != 0 && !inTable;
+    const int hanging = std::max(1, format.leftIndent - format.firstIndent);
+    if (listed)
     {
         // The number is followed by a tab to the text.
-        format.tabs[slot++] = {std::max(1, format.leftIndent - format.firstIndent), 0, TabKind::Left};
+        format.tabs[slot++] = {hanging, 0, TabKind::Left};
         format.tabs[slot++] = {kListTabStop, 0, TabKind::Left};
-        first = 2;
     }
-    for (int i = first; i < stops && slot < kMaxTabs; ++i)
+    for (int i = 0; i < stops && slot < kMaxTabs; ++i)
     {
         int position = std::max<int>(pap.rgdxaTab[i], 1);
+        // The two stops of a list, which a save writes again, are there already; the paragraph's own stops stay.
+        if (listed && (position == hanging || position == kListTabStop))
+            continue;
         const std::optional<TabKind> kind = TabKindOf(pap.tabJc[i]);
         if (inContents && kind == TabKind::Right)
             position = std::max(1, position - kTocRightTabShift);

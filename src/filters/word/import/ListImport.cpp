@@ -316,6 +316,12 @@ int CWordConverter::MakeListDef(const ListLocation& where, const ListText& text,
     return m_body.GetListDefs().Add(std::move(def)) + 1;
 }
 
+bool CWordConverter::SymbolFaceDraws(std::wstring_view face, wchar_t code)
+{
+    const CFontEntry* installed = GetSystemFontList().FindInstalled(face);
+    return installed && installed->logFont.lfCharSet == SYMBOL_CHARSET && HoldsSymbolCode(*installed, code & 0xFF);
+}
+
 wchar_t CWordConverter::ShownBullet(wchar_t bullet, int numberFormat) const
 {
     // A symbol face installed here that holds the code draws it, as it draws the bullets of the editor's own lists:
@@ -323,8 +329,7 @@ wchar_t CWordConverter::ShownBullet(wchar_t bullet, int numberFormat) const
     // face draws there, as the paragraph text's symbols do: the code of the face is not that character in any other
     // face.
     const CString face = m_body.GetFonts().GetFaceName(m_body.GetCharFormats().GetAt(numberFormat).latinFont);
-    if (const CFontEntry* installed = GetSystemFontList().FindInstalled(face.View());
-        installed && installed->logFont.lfCharSet == SYMBOL_CHARSET && HoldsSymbolCode(*installed, bullet))
+    if (SymbolFaceDraws(face.View(), bullet))
         return bullet;
     return MapSymbolChar(static_cast<wchar_t>(kFirstSymbolCode | bullet), face.View()).value_or(bullet);
 }

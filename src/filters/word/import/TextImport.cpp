@@ -514,10 +514,18 @@ std::optional<CCharCell> CWordConverter::ImportChar(int32_t cp, wchar_t code)
             cell.code = ImportSymbol(m_symbol);
         break;
     default:
-        if (IsFillerSpace(code))
+        if (code >= kFirstSymbolFontCode && code <= kLastSymbolFontCode && DrawnInSymbolFace(code))
+        {
+            // A symbol face installed here that draws the code shows the picture that the file's face shows, a
+            // bullet of the text's as well as any other.
+            cell.code = code & 0xFF;
+            m_latinFont = true;
+        }
+        else if (IsFillerSpace(code))
             cell.code = kSpaceCode;
         else if (code >= kFirstSymbolFontCode && code <= kLastSymbolFontCode)
         {
+            // Else the code becomes the character that it shows, which another face may draw.
             const CString face = m_body.GetFonts().GetFaceName(m_body.GetCharFormats().GetAt(m_charFormat).latinFont);
             if (const std::optional<wchar_t> mapped = MapSymbolChar(code, face.View()))
             {
@@ -536,6 +544,12 @@ std::optional<CCharCell> CWordConverter::ImportChar(int32_t cp, wchar_t code)
                                                               CellKind::Field, kMarkedTextFlags | CellFlag::MemoLink)
                                                      .formatIndex);
     return cell;
+}
+
+bool CWordConverter::DrawnInSymbolFace(wchar_t code) const
+{
+    const CString face = m_body.GetFonts().GetFaceName(m_body.GetCharFormats().GetAt(m_charFormat).latinFont);
+    return SymbolFaceDraws(face.View(), code);
 }
 
 wchar_t CWordConverter::ImportSymbol(wchar_t code) const

@@ -303,6 +303,10 @@ private:
     int ListNumberFormat(const CWordLvl& lvl, int textFormat);
     static CWordPap ListParagraphPap(const CWordLvl& lvl, const CWordPap& current);
     wchar_t ShownBullet(wchar_t bullet, int numberFormat) const;
+    // Whether a symbol face installed here draws the code of one byte, where such a face keeps it.
+    static bool SymbolFaceDraws(std::wstring_view face, wchar_t code);
+    // Whether the face of the run being read is such a face, and draws the code.
+    bool DrawnInSymbolFace(wchar_t code) const;
     ListText ComposeListText(const ListInstance& instance, const ListLocation& where);
     int MakeListDef(const ListLocation& where, const ListText& text, int numberFormat, const CWordPap& pap);
 

@@ -191,6 +191,50 @@ PapxRun& CPapxRunList::AddParagraph(const ChpxRun& last, int length, int largest
     return m_runs.back();
 }
 
+namespace
+{
+// The paragraph's own format: alignment, line spacing, indents, spacing, tab stops, border, shading and pagination.
+void AddParagraphFormat(CSprmWriter& out, const CParaFormat& format, const PapxRun& run)
+{
+    AddAlignment(out, format);
+    {
+        const auto [line, multiple] = LineSpacing(format, run.largestSize, run.hasInlinePicture);
+        out.Add32(Sprm::kPDyaLine, static_cast<uint16_t>(line) | uint32_t{multiple} << 16);
+    }
+    // The editor's left indent is that of the following lines; Word's is that of the first line less a
+    // negative first-line indent.
+    out.Add16(Sprm::kPDxaLeft80, static_cast<uint16_t>(format.leftIndent - std::min(format.firstIndent, 0)));
+    if (format.rightIndent != 0)
+        out.Add16(Sprm::kPDxaRight80, static_cast<uint16_t>(format.rightIndent));
+    if (format.spaceBefore != 0)
+        out.Add16(Sprm::kPDyaBefore, static_cast<uint16_t>(std::max(format.spaceBefore, 0)));
+    if (format.spaceAfter != 0)
+        out.Add16(Sprm::kPDyaAfter, static_cast<uint16_t>(std::max(format.spaceAfter, 0)));
+    if (format.firstIndent != 0)
+    {
+        out.Add16(Sprm::kPDxaLeft180, static_cast<uint16_t>(format.firstIndent));
+        out.Add16(Sprm::kPDxaLeft1, static_cast<uint16_t>(format.firstIndent));
+    }
+    if (format.tabs[0].position != 0)
+    {
+        int count = 0;
+        while (count < kMaxTabs && format.tabs[static_cast<size_t>(count)].position != 0)
+            ++count;
+        out.Put16(Sprm::kPChgTabsPapx);
+        out.Put8(static_cast<uint8_t>(3 * count + 2));
+        out.Put8(0); // nothing deleted
+        out.Put8(static_cast<uint8_t>(count));
+        for (int i = 0; i < count; ++i)
+            out.Put16(static_cast<uint16_t>(format.tabs[static_cast<size_t>(i)].position));
+        for (int i = 0; i < count; ++i)
+            out.Put8(TabDescriptor(format.tabs[static_cast<size_t>(i)]));
+    }
+    AddBorders(out, format);
+    AddShading(out, format);
+    AddPagination(out, format);
+}
+} // namespace
+
 void CPapxRunList::BuildPapx(PapxRun& run, CWordWriter& writer)
 {
     ByteVector bytes = {0, 0, 0, 0}; // cb, cb', istd
@@ -213,47 +257,13 @@ void CPapxRunList::BuildPapx(PapxRun& run, CWordWriter& writer)
             AddListAndTable(out, run, afterList);
             break;
         }
-        AddAlignment(out, *format);
-        {
-            const auto [line, multiple] = LineSpacing(*format, run.largestSize, run.hasInlinePicture);
-            out.Add32(Sprm::kPDyaLine, static_cast<uint16_t>(line) | uint32_t{multiple} << 16);
-        }
-        // The editor's left indent is that of the following lines; Word's is that of the first line less a
-        // negative first-line indent.
-        out.Add16(Sprm::kPDxaLeft80, static_cast<uint16_t>(format->leftIndent - std::min(format->firstIndent, 0)));
-        if (format->rightIndent != 0)
-            out.Add16(Sprm::kPDxaRight80, static_cast<uint16_t>(format->rightIndent));
-        if (format->spaceBefore != 0)
-            out.Add16(Sprm::kPDyaBefore, static_cast<uint16_t>(std::max(format->spaceBefore, 0)));
-        if (format->spaceAfter != 0)
-            out.Add16(Sprm::kPDyaAfter, static_cast<uint16_t>(std::max(format->spaceAfter, 0)));
-        if (format->firstIndent != 0)
-        {
-            out.Add16(Sprm::kPDxaLeft180, static_cast<uint16_t>(format->firstIndent));
-            out.Add16(Sprm::kPDxaLeft1, static_cast<uint16_t>(format->firstIndent));
-        }
-        if (format->tabs[0].position != 0)
-        {
-            int count = 0;
-            while (count < kMaxTabs && format->tabs[static_cast<size_t>(count)].position != 0)
-                ++count;
-            out.Put16(Sprm::kPChgTabsPapx);
-            out.Put8(static_cast<uint8_t>(3 * count + 2));
-            out.Put8(0); // nothing deleted
-            out.Put8(static_cast<uint8_t>(count));
-            for (int i = 0; i < count; ++i)
-                out.Put16(static_cast<uint16_t>(format->tabs[static_cast<size_t>(i)].position));
-            for (int i = 0; i < count; ++i)
-                out.Put8(TabDescriptor(format->tabs[static_cast<size_t>(i)]));
-        }
-        AddBorders(out, *format);
-        AddShading(out, *format);
-        AddPagination(out, *format);
+        AddParagraphFormat(out, *format, run);
         AddListAndTable(out, run, afterList);
         break;
     case RunKind::CellEnd:
+        // A cell's last paragraph is a paragraph like the others: its spacing places the cell's text.
         if (format)
-            AddAlignment(out, *format);
+            AddParagraphFormat(out, *format, run);
         AddListAndTable(out, run, afterList);
         if (run.story == kStoryTableCell && run.depth > 1)
             out.Add8(Sprm::kPFInnerTableCell, 1);
