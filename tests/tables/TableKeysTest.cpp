@@ -52,6 +52,51 @@ TEST_F(TableKeysTest, KeysAtTheEdgeOfACellGoToTheNeighbourCell)
     }
 }
 
+// Home and End go on to the row's first or last cell only from the start or the end of the caret's line, in a cell
+// whose text wraps too; with Shift they select along the line and stay in the cell.
+TEST_F(TableKeysTest, HomeAndEndInACellOfSeveralLines)
+{
+    InsertTable(1, 3);
+    editor.Press(VK_TAB);
+    for (int word = 0; word < 40; ++word)
+        editor.Type(L"word ");
+    CTableCell& middle = Cell(0, 1);
+    ASSERT_GE(middle.GetLines().GetCount(), 3);
+    CLine* first = middle.GetLines().GetHead();
+    CLine* second = first->GetNext();
+    const int firstEnd = first->GetCellCount();
+    const int secondEnd = second->GetCellCount();
+    ASSERT_NE(first->GetLastCell()->code, L'\n');
+    const CTextPos rowStart(Cell(0, 0).GetLines().GetHead(), 0);
+    const CTextPos rowEnd(Cell(0, 2).GetLines().GetHead(), 0);
+    // A selection runs from start to end in the text's order; a caret has both there.
+    const struct
+    {
+        CTextPos from;
+        UINT key;
+        Modifiers modifiers;
+        CTextPos start;
+        CTextPos end;
+    } moves[] = {
+        {{second, 3}, VK_HOME, {}, {second, 0}, {second, 0}},
+        {{second, 0}, VK_HOME, {}, rowStart, rowStart},
+        {{first, 3}, VK_END, {}, {first, firstEnd}, {first, firstEnd}},
+        {{first, firstEnd}, VK_END, {}, rowEnd, rowEnd},
+        {{second, 0}, VK_HOME, Modifier::Shift, {second, 0}, {second, 0}},
+        {{second, 3}, VK_HOME, Modifier::Shift, {second, 0}, {second, 3}},
+        {{second, 3}, VK_END, Modifier::Shift, {second, 3}, {second, secondEnd}},
+        {{second, secondEnd}, VK_END, Modifier::Shift, {second, secondEnd}, {second, secondEnd}},
+    };
+    for (int index = 0; const auto& [from, key, modifiers, start, end] : moves)
+    {
+        caret.MoveTo(from);
+        editor.Press(key, modifiers);
+        EXPECT_EQ(caret.GetSelectionStart(), start) << "move " << index;
+        EXPECT_EQ(caret.GetPosition(), end) << "move " << index;
+        ++index;
+    }
+}
+
 TEST_F(TableKeysTest, AMoveThatFindsNoCellEndsAOneCellSelection)
 {
     editor.GetControl().GetOptions().IsMoveToEmptyCell = true;
