@@ -1,4 +1,5 @@
 #include "TableFixture.h"
+#include "editsvc/undo/UndoManager.h"
 #include "tables/CellProps.h"
 
 #include <set>
@@ -172,3 +173,30 @@ TEST_F(CellBlocksTest, AnObjectInsertedIntoACellOfAWebPageWidensItInTheSameUndoS
     EXPECT_EQ(Cell(0, 0).GetWidth(), before);
 }
 } // namespace
+
+// Copied cells have no place at a plain caret in a cell: the paste leaves the document and its history alone, so that
+// Undo then takes back what was done before it.
+TEST_F(CellBlocksTest, CopiedCellsPastedAtAPlainCaretInACellChangeNothingAndLeaveNoStep)
+{
+    InsertTable(2, 2);
+    ASSERT_TRUE(tables.MoveCaretIntoCell(Cell(0, 0)));
+    editor.Type(L"x\ty");
+    SelectBlock({0, 0}, {0, 1});
+    editor.Press('C', Modifier::Ctrl);
+    ASSERT_TRUE(tables.MoveCaretIntoCell(Cell(1, 0)));
+    editor.Type(L"b");
+    CUndoManager& undo = doc.GetUndoManager();
+    const int steps = undo.GetUndoStack().GetCount();
+
+    editor.Press('V', Modifier::Ctrl);
+    EXPECT_EQ(RowText(0), L"x\ny\n");
+    EXPECT_EQ(RowText(1), L"b\n\n");
+    EXPECT_EQ(undo.GetUndoStack().GetCount(), steps);
+    EXPECT_FALSE(undo.IsGroupMode());
+
+    editor.Press('Z', Modifier::Ctrl);
+    EXPECT_EQ(RowText(1), L"\n\n");
+    EXPECT_EQ(RowText(0), L"x\ny\n");
+    editor.Press('Y', Modifier::Ctrl);
+    EXPECT_EQ(RowText(1), L"b\n\n");
+}
