@@ -517,7 +517,8 @@ std::optional<CCharCell> CWordConverter::ImportChar(int32_t cp, wchar_t code)
         if (code >= kFirstSymbolFontCode && code <= kLastSymbolFontCode && DrawnInSymbolFace(code))
         {
             // A symbol face installed here that draws the code shows the picture that the file's face shows, a
-            // bullet of the text's as well as any other.
+            // bullet of the text's as well as any other. This is tried before the filler spaces: U+F06C is the black
+            // circle of such a face, and read as a space it would be lost.
             cell.code = code & 0xFF;
             m_latinFont = true;
         }
