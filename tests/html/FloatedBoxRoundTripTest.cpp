@@ -95,15 +95,13 @@ PageState StateOf(const CTavoWordDoc& document)
     return state;
 }
 
-void ExpectSamePage(const PageState& before, const PageState& after, bool samePlace)
+void ExpectSamePage(const PageState& before, const PageState& after)
 {
     EXPECT_EQ(after.paragraphs, before.paragraphs);
     EXPECT_EQ(after.picture, before.picture);
     EXPECT_TRUE(after.floating);
     EXPECT_EQ(after.wrap, before.wrap);
     EXPECT_STREQ(after.boxText.c_str(), before.boxText.c_str());
-    if (!samePlace)
-        return;
     // Places go out in whole pixels.
     EXPECT_LE(std::abs(after.rect.left - before.rect.left), kTwipsPerPixel) << after.rect.left;
     EXPECT_LE(std::abs(after.rect.top - before.rect.top), kTwipsPerPixel) << after.rect.top;
@@ -163,7 +161,6 @@ TEST_F(FloatedBoxRoundTripTest, AFloatingBoxOrPictureKeepsTheParagraphsRoundAfte
             ASSERT_EQ(before.wrap, WrapMode::Around);
             ASSERT_EQ(before.paragraphs.size(), 3u);
 
-            // A picture placed by the page moves once on the way, when the page is written from the web layout.
             PageState last = before;
             std::vector<CString> bodies;
             CString path = folder.PathOf(L"made.htm");
@@ -174,7 +171,7 @@ TEST_F(FloatedBoxRoundTripTest, AFloatingBoxOrPictureKeepsTheParagraphsRoundAfte
                 CHostedEditor opened;
                 ASSERT_TRUE(opened.Call<bool>(L"OpenFileDirect", path));
                 const PageState state = StateOf(opened.GetDocument());
-                ExpectSamePage(last, state, !picture || round > 1);
+                ExpectSamePage(last, state);
                 last = state;
                 bodies.push_back(opened.GetHtmlBody());
                 path = folder.PathOf(round == 1 ? L"again.htm" : L"third.htm");
