@@ -1,5 +1,10 @@
 #pragma once
 
+#include "framework/core/Geometry.h"
+#include "model/frame/FrameType.h"
+
+#include <unordered_map>
+
 class CTavoWordDoc;
 
 enum class FrameRebase
@@ -9,7 +14,9 @@ enum class FrameRebase
 };
 
 // Keeps a document in web layout, fitted to the window, and at the end returns it to page layout if it came from there.
-// g_bRedrawSuspended keeps its value across both switches.
+// g_bRedrawSuspended keeps its value across both switches. A floating frame that page layout places by the page or by
+// its margins, and that web layout places by its paragraph, gets back the very place it had: writing a page or taking
+// one in must not move what the document already holds.
 class [[nodiscard]] CWebLayoutScope
 {
 public:
@@ -19,8 +26,20 @@ public:
     ~CWebLayoutScope();
 
 private:
+    struct PagePlace
+    {
+        PositionBase base;
+        CPoint offset;
+        CPoint savedOffset;
+    };
+
+    void KeepPagePlaces();
+    void PutBackPagePlaces() noexcept;
+
     CTavoWordDoc& m_document;
     bool m_cameFromPageLayout;
+    // By frame id.
+    std::unordered_map<int, PagePlace> m_pagePlaces;
 };
 
 // The reverse: keeps a document in page layout.

@@ -95,15 +95,13 @@ PageState StateOf(const CTavoWordDoc& document)
     return state;
 }
 
-void ExpectSamePage(const PageState& before, const PageState& after, bool samePlace)
+void ExpectSamePage(const PageState& before, const PageState& after)
 {
     EXPECT_EQ(after.paragraphs, before.paragraphs);
     EXPECT_EQ(after.picture, before.picture);
     EXPECT_TRUE(after.floating);
     EXPECT_EQ(after.wrap, before.wrap);
     EXPECT_STREQ(after.boxText.c_str(), before.boxText.c_str());
-    if (!samePlace)
-        return;
     // Places go out in whole pixels.
     EXPECT_LE(std::abs(after.rect.left - before.rect.left), kTwipsPerPixel) << after.rect.left;
     EXPECT_LE(std::abs(after.rect.top - before.rect.top), kTwipsPerPixel) << after.rect.top;
@@ -163,7 +161,6 @@ TEST_F(FloatedBoxRoundTripTest, AFloatingBoxOrPictureKeepsTheParagraphsRoundAfte
             ASSERT_EQ(before.wrap, WrapMode::Around);
             ASSERT_EQ(before.paragraphs.size(), 3u);
 
-            // A picture placed by the page moves once on the way, when the page is written from the web layout.
             PageState last = before;
             std::vector<CString> bodies;
             CString path = folder.PathOf(L"made.htm");
@@ -174,7 +171,7 @@ TEST_F(FloatedBoxRoundTripTest, AFloatingBoxOrPictureKeepsTheParagraphsRoundAfte
                 CHostedEditor opened;
                 ASSERT_TRUE(opened.Call<bool>(L"OpenFileDirect", path));
                 const PageState state = StateOf(opened.GetDocument());
-                ExpectSamePage(last, state, !picture || round > 1);
+                ExpectSamePage(last, state);
                 last = state;
                 bodies.push_back(opened.GetHtmlBody());
                 path = folder.PathOf(round == 1 ? L"again.htm" : L"third.htm");
@@ -182,4 +179,85 @@ TEST_F(FloatedBoxRoundTripTest, AFloatingBoxOrPictureKeepsTheParagraphsRoundAfte
             }
             EXPECT_STREQ(bodies[1].c_str(), bodies[0].c_str());
         }
+}
+
+namespace
+{
+// Where a floating object stands and what it counts its place from.
+struct Place
+{
+    CRect rect;
+    PositionBase base;
+    CPoint offset;
+    bool operator==(const Place&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Place& place)
+{
+    return out << "(" << place.rect.left << ", " << place.rect.top << ", " << place.rect.right << ", "
+               << place.rect.bottom << ") base " << static_cast<int>(place.base) << " offset (" << place.offset.x
+               << ", " << place.offset.y << ")";
+}
+
+Place PlaceOf(const CFrame& frame)
+{
+    return {frame.GetRect(), frame.GetPositionBase(), frame.GetOffset()};
+}
+
+// The base line and the first cell of every line: the text that runs round the object.
+std::vector<std::pair<int, int>> LinesOf(const CTavoWordDoc& document)
+{
+    std::vector<std::pair<int, int>> lines;
+    for (const CLine* line = document.GetFirstLine(); line; line = line->GetNextInFlow())
+        lines.emplace_back(line->GetY(), line->GetCellCount());
+    return lines;
+}
+} // namespace
+
+// Each way of writing the document as a web page lays it out in web layout, where objects are placed from their
+// paragraphs, and back. An object that page layout places by the page or by its margins stands where it stood, to the
+// twip, after as many pages as are written, and the text runs round it as it did.
+TEST_F(FloatedBoxRoundTripTest, WritingAWebPageLeavesAnObjectPlacedByThePageWhereItStands)
+{
+    const CString picturePath = folder.Write(L"square.bmp", BitmapFile());
+    for (const PositionBase base : {PositionBase::Page, PositionBase::Margin})
+    {
+        SCOPED_TRACE(static_cast<int>(base));
+        CHostedEditor made;
+        made.PutHtml(CString::Formatted(kPage.data(), L"left"));
+        CTavoWordDoc& doc = made.GetDocument();
+        CLine* second = doc.GetFirstLine()->GetNextInFlow();
+        ASSERT_TRUE(second);
+        doc.GetCaret().MoveTo(second, 0);
+        ASSERT_TRUE(made.GetView().InsertPictureFile(picturePath));
+        CFrame* object = doc.GetFloatingFrames().GetHead();
+        ASSERT_TRUE(object && object->IsPicture());
+        made.Command(ID_DRAW_SELECT_OBJECTS);
+        doc.GetSelectedFrames().AddTail(object);
+        if (object->IsInline())
+            made.Command(ID_OBJECT_ANCHOR);
+        made.Command(ID_WRAP_SQUARE);
+        object->SetPositionBase(base);
+        object->UpdateAnchorOffset();
+        ASSERT_FALSE(doc.IsWebLayout());
+        const Place before = PlaceOf(*object);
+        ASSERT_EQ(before.base, base);
+        const auto lines = LinesOf(doc);
+
+        const std::pair<const char*, std::function<bool()>> exports[] = {
+            {"GetHtmlSrc", [&] { return !made.Call<CString>(L"GetHtmlSrc").IsEmpty(); }},
+            {"SaveFileDirect",
+             [&] { return made.Call<bool>(L"SaveFileDirect", folder.PathOf(L"a.htm"), CString(L"HTML")); }},
+            {"SaveAsType", [&] { return doc.SaveAsType(folder.PathOf(L"b.htm"), DocFileType::Html); }},
+        };
+        for (const auto& [name, write] : exports)
+        {
+            SCOPED_TRACE(name);
+            ASSERT_TRUE(write());
+            EXPECT_FALSE(doc.IsWebLayout());
+            ASSERT_EQ(doc.GetFloatingFrames().GetHead(), object);
+            EXPECT_EQ(PlaceOf(*object), before);
+            EXPECT_EQ(LinesOf(doc), lines);
+        }
+    }
 }

@@ -2,6 +2,7 @@
 
 #include "document/TavoWordDoc.h"
 #include "engine/CmdEngine.h"
+#include "layout/measure/LineGeometry.h"
 #include "model/page/Page.h"
 #include "model/text/LineList.h"
 
@@ -14,25 +15,28 @@ CLine* FindAnchorLine(const CFrame& frame)
     return frame.FindAnchorPosition(FramePlacement::Floating).value_or(CTextPos()).line;
 }
 
-// Along the lines and across them.
-CPoint GetOffsetFromParagraph(const CFrame& frame, const CLine& paragraph)
+// Along the lines and across them, measured as layout places a frame from its paragraph: from the foot of the line
+// before it, with that line's spacing below. Measured from the paragraph's own line instead, the frame would stand
+// higher by that line's height in web layout, and a page written from there would carry it so.
+CPoint GetOffsetFromParagraph(const CTavoWordDoc& document, const CFrame& frame, const CLine& paragraph)
 {
     const CFrame& column = *paragraph.GetFrame();
     const CRect& outer = column.GetRect();
     const CRect& rect = frame.GetRect();
-    const int paragraphTop = paragraph.GetY() - paragraph.GetAscent() - paragraph.GetDescent();
+    const CLine* before = paragraph.GetPrev();
+    const int paragraphTop = before ? before->GetY() + GetLineSpacingBelow(document, *before) : 0;
     if (column.IsVertical())
-        return CPoint(rect.top - outer.top, outer.right - rect.right - paragraphTop);
+        return CPoint(rect.top - outer.top - column.GetInsets().top, outer.right - rect.right - paragraphTop);
     return CPoint(rect.left - outer.left, rect.top - outer.top - paragraphTop);
 }
 
-void RebaseToParagraph(CFrame& frame, const CLine* firstLine)
+void RebaseToParagraph(const CTavoWordDoc& document, CFrame& frame, const CLine* firstLine)
 {
     const CLine* anchor = FindAnchorLine(frame);
     if (!anchor || !anchor->GetFrame())
         return;
     const CLine& paragraph = *anchor->GetParagraphStartInList();
-    CPoint offset = GetOffsetFromParagraph(frame, paragraph);
+    CPoint offset = GetOffsetFromParagraph(document, frame, paragraph);
     if (offset.y < 0 && &paragraph != firstLine)
         offset.y = 0;
 
@@ -90,7 +94,7 @@ void CTavoWordDoc::RebaseFramesToParagraphs()
     for (CFrame& frame : *m_floatingFrames)
     {
         if (frame.IsFloating() && frame.GetPositionBase() != PositionBase::Paragraph)
-            RebaseToParagraph(frame, firstLine);
+            RebaseToParagraph(*this, frame, firstLine);
     }
 }
 
