@@ -1,3 +1,4 @@
+#include "layout/flow/Navigation.h"
 #include "EngineFixture.h"
 #include "engine/EditState.h"
 #include "framework/core/ScopeGuard.h"
@@ -302,4 +303,25 @@ TEST_F(NavigationTest, ArrowsAtTheOuterEdgesOfStackedTablesThatOpenTheText)
         Press(key);
         EXPECT_EQ(caret.GetPosition(), to) << "move " << index++;
     }
+}
+
+// Only a table ending the line above is entered from the table below it: Left stops behind a text box there.
+TEST_F(NavigationTest, LeftFromATableBelowALineEndingWithATextBoxStopsBehindTheBox)
+{
+    Put(L"Top\n");
+    InsertTableFromGrid(doc, {2, 2});
+    const CTable& table = *caret.GetFrame()->GetTableCell()->GetTable();
+    CLine& above = Line(0);
+    ASSERT_EQ(PrevNonEmptyLine(*FindTableFrameAnchor(doc, table.GetFrame()).line), &above);
+    CFrame* box = engine.InsertTextBoxAt(above, 3, 1500, 600, FramePlacement::Inline, {0, 0});
+    ASSERT_TRUE(box && box->GetFirstLine());
+    caret.MoveTo(CTextPos(box->GetFirstLine(), 0));
+    Type(L"in");
+    ASSERT_EQ(box->GetAnchorLine(), &above);
+    ASSERT_EQ(box->GetAnchorIndex(), above.GetCellCount() - 2);
+
+    g_nStickyX.reset();
+    caret.MoveTo(CTextPos(table.GetFirstCell()->GetFrame().GetFirstLine(), 0));
+    Press(VK_LEFT);
+    EXPECT_EQ(caret.GetPosition(), CTextPos(&above, above.GetCellCount() - 1));
 }

@@ -1,5 +1,6 @@
 #include "HtmlDocumentFixture.h"
 #include "control/view/TavoView.h"
+#include "document/EditorState.h"
 #include "model/frame/FrameList.h"
 #include "model/frame/FramePtrList.h"
 #include "model/page/ColumnSet.h"
@@ -260,4 +261,28 @@ TEST_F(FloatedBoxRoundTripTest, WritingAWebPageLeavesAnObjectPlacedByThePageWher
             EXPECT_EQ(LinesOf(doc), lines);
         }
     }
+}
+
+// The lines a page carries below its floating objects follow its last paragraph but are left out of the text: pasted,
+// the page's text takes the spacing that the same page without them gives it.
+TEST_F(FloatedBoxRoundTripTest, TheFillerBelowAFloatingObjectLeavesThePastedSpacingAsItWas)
+{
+    const auto spacings = [](std::wstring_view html) {
+        CHtmlTestDocument page;
+        const CScopedValue pasting(g_bPastingHtml, true);
+        EXPECT_TRUE(page.PutHtml(html));
+        std::vector<std::pair<int, int>> found;
+        const CParaFormatTable& formats = page.document.GetParaFormats();
+        for (const CLine* line = page.document.GetFirstLine(); line; line = line->GetNextInFlow())
+            found.emplace_back(formats.GetAt(line->GetParaFormatIndex()).spaceBefore,
+                               formats.GetAt(line->GetParaFormatIndex()).spaceAfter);
+        return found;
+    };
+    const CString text = L"<p>one</p><p style=\"margin-top:40px;margin-bottom:30px\">two</p>";
+    const std::vector<std::pair<int, int>> plain = spacings(text.View());
+    // The line after the pasted text takes the last paragraph's space before as its space after.
+    ASSERT_EQ(plain.size(), 3u);
+    EXPECT_GT(plain.back().second, 0);
+    EXPECT_EQ(plain.back().second, plain[1].first);
+    EXPECT_EQ(spacings((text + L"<p t:filler=1><br><br><br></p>").View()), plain);
 }

@@ -759,6 +759,22 @@ bool IsTrailingFiller(const CHtmlElement& parent, const CHtmlElement& run, int i
     return cleaned == CString(CHtmlTextRun::kLineBreak) || cleaned == CString(kNoBreakSpaceCode);
 }
 
+// The empty lines the export writes below the floating objects, which the document's text leaves out.
+bool IsFillerBelowFrames(const CHtmlElement& parent, const CHtmlElement& child)
+{
+    return parent.IsKind(HtmlElementKind::Document) && child.IsKind(HtmlElementKind::Paragraph) &&
+           static_cast<const CHtmlParagraph&>(child).belowFrames;
+}
+
+// Whether nothing after the child goes into the text: it is the last child, or only the filler follows it.
+bool IsLastConvertedChild(const CHtmlElement& parent, int index)
+{
+    for (int at = index + 1; at < parent.GetChildCount(); ++at)
+        if (!IsFillerBelowFrames(parent, *parent.GetChild(at)))
+            return false;
+    return true;
+}
+
 // Whether an object that stands in the line, and shows, is what comes just before the caret.
 bool EndsWithInlineObject(const CTavoWordDoc& document)
 {
@@ -792,7 +808,7 @@ void ConvertParagraph(CTavoWordDoc* document, CFrame* frame, CHtmlDoc* html, CHt
     paragraph.ImportIntoDocument(document, frame, html);
 
     CLine* line = caret.GetLine();
-    if (index != parent.GetChildCount() - 1 || !parent.IsKind(HtmlElementKind::Document) || caret.IsSelection() ||
+    if (!IsLastConvertedChild(parent, index) || !parent.IsKind(HtmlElementKind::Document) || caret.IsSelection() ||
         !line || !line->GetPrev())
         return;
     CParaFormatTable& formats = document->GetParaFormats();
@@ -1125,7 +1141,7 @@ void CHtmlElement::ConvertChildren(CTavoWordDoc* document, CFrame* frame, CHtmlD
             }
             break;
         case HtmlElementKind::Paragraph:
-            if (!static_cast<CHtmlParagraph&>(child).belowFrames || !IsKind(HtmlElementKind::Document))
+            if (!IsFillerBelowFrames(*this, child))
                 ConvertParagraph(document, frame, html, static_cast<CHtmlParagraph&>(child), *this, index);
             break;
         case HtmlElementKind::List:

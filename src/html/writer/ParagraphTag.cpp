@@ -83,6 +83,8 @@ CString CHtmlParagraph::BuildAttributes(CTavoWordDoc* document, CHtmlDoc* html) 
     if (lineHeight != 0 && !noLineHeight && !(edition4 && lineHeight == -html->lineHeight))
         style.push_back(L"line-height:" +
                         (lineHeight < 0 ? PercentToFactor(-lineHeight) : CString::FromInt(lineHeight) + L"pt"));
+    // The spacing above and below is in pixels and says so: a browser drops a length without its unit, and the page
+    // would lose its paragraph spacing in every one of them.
     if (topMargin != kUnwrittenMargin && !(edition4 && topMargin == html->paragraphTopMargin))
         style.push_back(L"margin-top:" + CString::FromInt(topMargin) + L"px");
     if (bottomMargin != kUnwrittenMargin && !(edition4 && bottomMargin == html->paragraphBottomMargin))

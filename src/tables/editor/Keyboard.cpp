@@ -8,6 +8,7 @@
 #include "engine/CmdEngine.h"
 #include "engine/EditState.h"
 #include "engine/caret/Caret.h"
+#include "layout/flow/LineTraits.h"
 #include "layout/flow/Navigation.h"
 #include "layout/measure/LineGeometry.h"
 #include "model/frame/Frame.h"
@@ -30,6 +31,18 @@ CTextPos GetLineEnd(CLine* line)
     const CCharCell* last = line ? line->GetLastCell() : nullptr;
     const bool endsWithMark = last && (last->IsParagraphEnd() || last->IsLineBreak());
     return CTextPos(line, last ? line->GetCellCount() - endsWithMark : 0);
+}
+
+// Whether the cell just before the place anchors a table in the text. Left out of a table's first cell goes up to the
+// end of the line above; only a table standing there is entered, so that stacked tables read as one. A text box or a
+// picture ending that line is left outside, with the caret behind it.
+bool EndsWithTable(CTavoWordDoc& doc, const CTextPos& end)
+{
+    if (!end.line || end.offset <= 0)
+        return false;
+    const CCharCell* cell = end.GetAdjacentCell(CellSide::Before);
+    const CFrame* object = cell && cell->IsAnchor() ? GetAnchoredFrame(doc, cell) : nullptr;
+    return object && object->IsInline() && object->GetTable();
 }
 
 CTextPos GetCellStart(CTavoWordDoc& doc, CTableCell& cell)
@@ -449,7 +462,7 @@ bool CTableEditor::LeaveTableByKey(CTableCell& cell, UINT key)
         return true;
     }
     if (const CTextPos end = line ? GetLineEnd(line) : CTextPos();
-        key == VK_LEFT && end.offset > 0 && GetEngine().EnterFrameBackward(end.line, end.offset))
+        key == VK_LEFT && EndsWithTable(m_doc, end) && GetEngine().EnterFrameBackward(end.line, end.offset))
         return true;
     // Up from a table that opens the text finds no line above it, and keeps to its line as Up on the first line does:
     // the place in front of the table is on the line that anchors it, under the table, not above the caret.
