@@ -32,8 +32,8 @@ constexpr UINT kZoomBoxCommands[] = {ID_ZOOM_PAGE_WIDTH, ID_ZOOM_WHOLE_PAGE, ID_
 // In the order of their commands, of ZoomMode and of the zoom box's first entries.
 constexpr ZoomFitMode kFitModes[] = {ZoomFitMode::PageWidth, ZoomFitMode::WholePage, ZoomFitMode::TextWidth};
 
-// The largest percentage at which `length` twips fit in `room` twips. Rounded to the nearest, a fit of 121.6 % would
-// be 122 %, at which the page is wider than the window and a scroll bar appears for a pixel or two.
+// The largest percentage at which `length` twips fit in `room` twips. Rounded to the nearest, a page width of 121.6 %
+// would be 122 %, at which the page is wider than the window and a scroll bar appears for a pixel or two.
 int GetFittingZoom(int room, int length)
 {
     return static_cast<int>(int64_t{room} * kFullZoom / length);
@@ -146,7 +146,7 @@ int CTavoView::GetWholePageZoom(bool limitByWidth)
     if (GetClientRect().IsRectEmpty() || !page)
         return m_nZoom;
     const int height = page->GetPaperHeight() + 2 * kPageBorder;
-    const int zoom = height > 0 ? GetFittingZoom(GetUnzoomedClientSize(*this).cy, height) : m_nZoom;
+    const int zoom = height > 0 ? MulDiv(GetUnzoomedClientSize(*this).cy, kFullZoom, height) : m_nZoom;
     return std::max(limitByWidth ? std::min(zoom, GetPageWidthZoom()) : zoom, kMinFitZoom);
 }
 

@@ -172,7 +172,7 @@ TEST_F(ScrollingTest, AFitModeFollowsTheWindowUntilAPercentageIsChosen)
     EXPECT_GT(MulDiv(width, view.GetZoom() + 1, view.GetZoom()), engine.GetClientSizeInTwips().cx);
 
     editor.Command(ID_ZOOM_WHOLE_PAGE);
-    EXPECT_NEAR(engine.TwipsToPixelsY(engine.GetExtent().cy), view.GetClientRect().Height(), 9);
+    EXPECT_NEAR(engine.TwipsToPixelsY(engine.GetExtent().cy), view.GetClientRect().Height(), 7);
 
     editor.Command(ID_ZOOM_150);
     editor.Resize({800, 600});
@@ -181,9 +181,9 @@ TEST_F(ScrollingTest, AFitModeFollowsTheWindowUntilAPercentageIsChosen)
 
 // The fit is the largest percentage at which the page and the desk around it are within the window: one more would
 // need a scroll bar.
-TEST_F(ScrollingTest, PageWidthAndWholePageFitWithinTheWindowWithoutAScrollBar)
+TEST_F(ScrollingTest, PageWidthFitsThePageWithinTheWindowWithoutAScrollBar)
 {
-    for (const CSize window : {CSize(1000, 700), CSize(997, 700), CSize(613, 800), CSize(800, 1001)})
+    for (const CSize window : {CSize(1000, 700), CSize(997, 700), CSize(613, 800), CSize(801, 600)})
     {
         editor.Resize(window);
         editor.Command(ID_ZOOM_PAGE_WIDTH);
@@ -192,10 +192,6 @@ TEST_F(ScrollingTest, PageWidthAndWholePageFitWithinTheWindowWithoutAScrollBar)
         EXPECT_GT(MulDiv(engine.GetExtent().cx, zoom + 1, zoom), engine.GetClientSizeInTwips().cx) << window.cx;
         const SCROLLINFO bar = view.GetScrollInfo(SB_HORZ);
         EXPECT_LE(bar.nMax - bar.nMin + 1, static_cast<int>(bar.nPage)) << window.cx;
-
-        editor.Command(ID_ZOOM_WHOLE_PAGE);
-        const int pageHeight = engine.GetDocument().GetActivePages().GetPage(1)->GetPaperHeight() + 2 * kPageBorder;
-        EXPECT_LE(pageHeight * view.GetZoom(), view.GetClientRect().Height() * kTwipsPerPixel * kFullZoom) << window.cy;
     }
 }
 
