@@ -32,6 +32,13 @@ constexpr UINT kZoomBoxCommands[] = {ID_ZOOM_PAGE_WIDTH, ID_ZOOM_WHOLE_PAGE, ID_
 // In the order of their commands, of ZoomMode and of the zoom box's first entries.
 constexpr ZoomFitMode kFitModes[] = {ZoomFitMode::PageWidth, ZoomFitMode::WholePage, ZoomFitMode::TextWidth};
 
+// The largest percentage at which `length` twips fit in `room` twips. Rounded to the nearest, a page width of 121.6 %
+// would be 122 %, at which the page is wider than the window and a scroll bar appears for a pixel or two.
+int GetFittingZoom(int room, int length)
+{
+    return static_cast<int>(int64_t{room} * kFullZoom / length);
+}
+
 // The twips that the client area holds at 100 percent.
 CSize GetUnzoomedClientSize(CTavoView& view)
 {
@@ -130,7 +137,7 @@ int CTavoView::GetPageWidthZoom()
     const int width = m_pEngine->GetExtent().cx;
     if (GetClientRect().IsRectEmpty() || width <= 0)
         return m_nZoom;
-    return std::max(MulDiv(GetUnzoomedClientSize(*this).cx, kFullZoom, width), kMinFitZoom);
+    return std::max(GetFittingZoom(GetUnzoomedClientSize(*this).cx, width), kMinFitZoom);
 }
 
 int CTavoView::GetWholePageZoom(bool limitByWidth)

@@ -167,7 +167,9 @@ TEST_F(ScrollingTest, AFitModeFollowsTheWindowUntilAPercentageIsChosen)
 {
     editor.Command(ID_ZOOM_PAGE_WIDTH);
     editor.Resize({500, 600});
-    EXPECT_NEAR(engine.TwipsToPixelsX(engine.GetExtent().cx), view.GetClientRect().Width(), 5);
+    const int width = engine.GetExtent().cx;
+    EXPECT_LE(width, engine.GetClientSizeInTwips().cx);
+    EXPECT_GT(MulDiv(width, view.GetZoom() + 1, view.GetZoom()), engine.GetClientSizeInTwips().cx);
 
     editor.Command(ID_ZOOM_WHOLE_PAGE);
     EXPECT_NEAR(engine.TwipsToPixelsY(engine.GetExtent().cy), view.GetClientRect().Height(), 7);
@@ -175,6 +177,22 @@ TEST_F(ScrollingTest, AFitModeFollowsTheWindowUntilAPercentageIsChosen)
     editor.Command(ID_ZOOM_150);
     editor.Resize({800, 600});
     EXPECT_EQ(view.GetZoom(), 150);
+}
+
+// The fit is the largest percentage at which the page and the desk around it are within the window: one more would
+// need a scroll bar.
+TEST_F(ScrollingTest, PageWidthFitsThePageWithinTheWindowWithoutAScrollBar)
+{
+    for (const CSize window : {CSize(1000, 700), CSize(997, 700), CSize(613, 800), CSize(801, 600)})
+    {
+        editor.Resize(window);
+        editor.Command(ID_ZOOM_PAGE_WIDTH);
+        const int zoom = view.GetZoom();
+        EXPECT_LE(engine.GetExtent().cx, engine.GetClientSizeInTwips().cx) << window.cx;
+        EXPECT_GT(MulDiv(engine.GetExtent().cx, zoom + 1, zoom), engine.GetClientSizeInTwips().cx) << window.cx;
+        const SCROLLINFO bar = view.GetScrollInfo(SB_HORZ);
+        EXPECT_LE(bar.nMax - bar.nMin + 1, static_cast<int>(bar.nPage)) << window.cx;
+    }
 }
 
 TEST_F(ScrollingTest, ManyPagesStandInRowsOfAStorableLength)
