@@ -260,8 +260,9 @@ public:
 
     bool OnSplitTable();
     bool OnMergeTable();
-    // The two without undo record and layout.
-    bool SplitTableAtCaret();
+    // The two without undo record and layout. A split puts an empty paragraph between the two tables unless told that
+    // the paragraphs between them are brought back otherwise, as by the undo of a merge.
+    bool SplitTableAtCaret(bool separate = true);
     // With a required id, only the table of that id is joined on: an undo must not merge a table that came later.
     bool MergeWithNextTable(CUndoMergeTable* undo = nullptr, int requiredId = -1);
     bool DeleteTable();

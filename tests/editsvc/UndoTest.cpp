@@ -447,10 +447,13 @@ TEST_F(UndoTest, UndoAndRedoGiveBackTheDocumentExactly)
                   CTable& lower = *host.GetDocument().GetTableEditor().GetCurrentTable();
                   lower.SetHeaderRowCount(1);
                   lower.SetFlags(lower.GetFlags() | TableFlag::FixedHeights);
+                  // Over the empty paragraph between the tables into the upper one.
+                  Press(VK_UP)(host);
                   Press(VK_UP)(host);
               }),
          Commands({ID_TABLE_MERGE})},
-        {"merging tables from the first row", Then(Then(TwoByTwoTable, Commands({ID_TABLE_SPLIT})), Press(VK_UP)),
+        {"merging tables from the first row",
+         Then(Then(Then(TwoByTwoTable, Commands({ID_TABLE_SPLIT})), Press(VK_UP)), Press(VK_UP)),
          Commands({ID_TABLE_MERGE})},
         {"a new item of a numbered list", Then(Paragraphs(0, 4, 0, 4), Commands({ID_NUMBERING_TOGGLE})),
          [](CHostedEditor& host) {

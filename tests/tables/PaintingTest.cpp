@@ -3,6 +3,7 @@
 #include "document/EditorOptions.h"
 #include "drawing/DrawingTesting.h"
 #include "framework/core/ScopeGuard.h"
+#include "layout/measure/FlowAxes.h"
 #include "layout/print/PrintJob.h"
 #include "model/page/Page.h"
 #include "support/Input.h"
@@ -149,3 +150,36 @@ TEST(TableDiagonalPainting, AWideDiagonalKeepsToItsCellAndLeavesTheCallersClip)
     EXPECT_TRUE(CRect(cell.left, cell.top, callersClip.right, cell.bottom).Contains(canvas.GetInkBounds()));
 }
 } // namespace
+
+// A table a little wider than the column puts its right border, and the mark at the end of its line, just past the
+// column's edge. When text above pushes it down, and when a selection that holds it is deleted, the screen shows what
+// a full repaint shows: no old border or mark stays behind, nor after Undo and Redo of the deletion.
+TEST_F(TablePaintingTest, ATableWiderThanTheColumnLeavesNothingBehindWhenItMovesOrGoes)
+{
+    const int column = GetFlowWidth(*doc.GetFirstLine()->GetFrame());
+    InsertTable(3, 3, column + 150);
+    tables.PutCaretAway();
+    caret.MoveTo(doc.GetFirstLine(), 0);
+    Paint();
+    const auto expectAsFullRepaint = [this](const char* step) {
+        PumpMessages();
+        caret.Hide();
+        const CScreenshot shown = editor.CaptureView();
+        const CScreenshot repainted = Paint();
+        EXPECT_EQ(repainted.GetDifference(shown), CRect()) << step;
+        caret.Show();
+    };
+    editor.Type(L"Hello ");
+    expectAsFullRepaint("text typed above the table");
+
+    editor.Press(VK_HOME, Modifier::Ctrl);
+    for (int line = 0; line < 8; ++line)
+        editor.Press(VK_DOWN, Modifier::Shift);
+    editor.Press(VK_DELETE);
+    ASSERT_EQ(tables.GetCurrentTable(), nullptr);
+    expectAsFullRepaint("the table deleted in a selection");
+    editor.Press('Z', Modifier::Ctrl);
+    expectAsFullRepaint("the deletion undone");
+    editor.Press('Y', Modifier::Ctrl);
+    expectAsFullRepaint("the deletion done again");
+}

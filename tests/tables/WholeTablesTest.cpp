@@ -243,6 +243,50 @@ TEST_F(WholeTablesTest, SplittingAndMergingKeepRowsAndIdsAndUndoBringsBothBack)
     EXPECT_EQ(FindTable(lowerId), nullptr);
 }
 
+// Two tables that touched would look like the one that was split: an empty paragraph stands between them, and the
+// lower table starts a paragraph of its own. Merging, and undoing the split, take that paragraph out again.
+TEST_F(WholeTablesTest, ASplitLeavesAnEmptyParagraphBetweenTheTablesThatAMergeTakesOut)
+{
+    CTable& table = InsertTable(3, 2);
+    const int id = table.GetId();
+    const auto describeLines = [this] {
+        std::string shape;
+        for (const CLine* line = doc.GetFirstLine(); line; line = line->GetNextInFlow())
+        {
+            shape += line->StartsParagraph() ? "[" : "(";
+            for (const CCharCell& cell : line->GetCells())
+                shape += cell.IsAnchor() ? 'T' : cell.IsParagraphEnd() ? 'P' : 'c';
+            shape += line->EndsParagraph() ? "]" : ")";
+        }
+        return shape;
+    };
+    const std::string before = describeLines();
+    // The table's own line, and the paragraph after it.
+    const std::string split = "[TP][P][TP]" + before.substr(std::string("[TP]").size());
+    ASSERT_TRUE(tables.MoveCaretIntoCell(Cell(1, 0)));
+    ASSERT_TRUE(tables.OnSplitTable());
+    const int lowerId = tables.GetIdCounter() - 1;
+    EXPECT_EQ(describeLines(), split);
+
+    const CRect upper = FindTable(id)->GetFrameRect();
+    const CRect lower = FindTable(lowerId)->GetFrameRect();
+    const CLine& between = *FindTableFrameAnchor(doc, FindTable(id)->GetFrame()).line->GetNextInFlow();
+    EXPECT_GE(lower.top - upper.bottom, between.GetAscent() + between.GetDescent());
+
+    ASSERT_TRUE(tables.MoveCaretIntoCell(*FindTable(id)->GetFirstCell()));
+    ASSERT_TRUE(tables.OnMergeTable());
+    EXPECT_EQ(describeLines(), before);
+    editor.Press('Z', Modifier::Ctrl);
+    EXPECT_EQ(describeLines(), split);
+    editor.Press('Z', Modifier::Ctrl);
+    EXPECT_EQ(describeLines(), before);
+    ASSERT_NE(FindTable(id), nullptr);
+    EXPECT_EQ(FindTable(id)->GetRowCount(), 3);
+    editor.Press('Y', Modifier::Ctrl);
+    EXPECT_EQ(describeLines(), split);
+    EXPECT_EQ(FindTable(id)->GetRowCount(), 1);
+}
+
 TEST_F(WholeTablesTest, AMergeWithARequiredIdJoinsOnlyThatTable)
 {
     CTable& table = InsertTable(4, 2);

@@ -8,6 +8,7 @@
 #include "layout/measure/LineGeometry.h"
 #include "model/UpdateHints.h"
 #include "model/frame/FramePtrList.h"
+#include "model/page/Page.h"
 #include "model/page/PageArray.h"
 #include "model/text/LineList.h"
 
@@ -30,6 +31,18 @@ void Invalidate(CTavoWordDoc& doc, const CFrame& frame, const CRect& rect)
         InvalidatePageRect(doc, *page, rect);
 }
 
+// A line between the two ends of a stretch that holds a table or an object may reach further across than they do.
+void WidenForAnchors(CTavoWordDoc& doc, const CFrame& frame, const CLine& start, const CLine& end, CRect& rect)
+{
+    for (const CLine* line = start.GetNext(); line && line != &end; line = line->GetNext())
+    {
+        if (!line->HasFlag(LineFlag::HasAnchors))
+            continue;
+        if (const std::optional<CRect> reach = GetLineInvalidRect(doc, frame, *line))
+            rect = UnionRectValues(rect, CRect(reach->left, rect.top, reach->right, rect.bottom));
+    }
+}
+
 // Calls visit for each frame from `first` to `last`. False when a line without a place ended the walk early.
 bool VisitStretches(CTavoWordDoc& doc, const CLine& first, const CLine& last,
                     const std::function<void(const FrameStretch&)>& visit)
@@ -43,8 +56,8 @@ bool VisitStretches(CTavoWordDoc& doc, const CLine& first, const CLine& last,
             end = end->GetNext();
 
         const CFrame& frame = *start->GetFrame();
-        const CRect rect =
-            UnionRectValues(*GetLineInvalidRect(doc, frame, *start), *GetLineInvalidRect(doc, frame, *end));
+        CRect rect = UnionRectValues(*GetLineInvalidRect(doc, frame, *start), *GetLineInvalidRect(doc, frame, *end));
+        WidenForAnchors(doc, frame, *start, *end, rect);
         visit({frame, rect, end == &last});
         if (end == &last)
             return true;
@@ -81,8 +94,17 @@ void InvalidateBelow(CTavoWordDoc& doc, const FrameStretch& stretch)
 {
     const int top = PageToFlow(stretch.frame, stretch.rect).bottom;
     const int bottom = GetFlowHeight(stretch.frame);
-    if (top < bottom)
-        Invalidate(doc, stretch.frame, GetFlowBand(stretch.frame, top, bottom).Inflated(kRedrawMargin, kRedrawMargin));
+    if (top >= bottom)
+        return;
+    CRect band = GetFlowBand(stretch.frame, top, bottom).Inflated(kRedrawMargin, kRedrawMargin);
+    // A line that went away may have reached past the column: a table wider than it, and the mark after the table.
+    const CPage* page = stretch.frame.GetPage();
+    if (page && stretch.frame.IsBody() && !stretch.frame.IsVertical())
+    {
+        band.left = std::min<LONG>(band.left, 0);
+        band.right = std::max<LONG>(band.right, page->GetPaperSize().cx);
+    }
+    Invalidate(doc, stretch.frame, band);
 }
 
 // Catches up on the lines that moved while redraws were cut short.

@@ -51,8 +51,8 @@ void AddOverhang(CRect& band, const CLine& line)
     const std::vector<int>& positions = line.GetCellPositions();
     if (line.HasFlag(LineFlag::Laid) && !positions.empty())
     {
-        if (positions.back() - band.right > kGlyphOverhang)
-            band.right = positions.back();
+        // A table or a word wider than the frame pushes the mark at the line's end out past the frame's edge.
+        band.right = std::max<LONG>(band.right, positions.back());
         band.left = std::min(positions.front(), 0);
     }
     band.InflateRect(kGlyphOverhang, 0);

@@ -2,6 +2,7 @@
 
 #include "document/EditorOptions.h"
 #include "document/TavoWordDoc.h"
+#include "editsvc/TextSplicing.h"
 #include "editsvc/undo/UndoManager.h"
 #include "editsvc/undo/records/TableRecords.h"
 #include "engine/CmdEngine.h"
@@ -90,6 +91,32 @@ bool AddParagraphAfter(CLine& anchorLine)
 bool IsBreak(const CCharCell& cell)
 {
     return cell.IsParagraphEnd() || cell.IsLineBreak();
+}
+
+// The format of the paragraph end that closes the paragraph from `line` on; that of its first cell when none does.
+int GetParagraphEndFormat(const CLine& line)
+{
+    for (const CLine* each = &line; each; each = each->GetNextInFlow())
+    {
+        for (const CCharCell& cell : each->GetCells())
+        {
+            if (cell.IsParagraphEnd())
+                return cell.formatIndex;
+        }
+    }
+    return line.GetFirstCell() ? line.GetFirstCell()->formatIndex : 0;
+}
+
+// Ends the upper table's paragraph after it and puts an empty paragraph between it and the lower table, whose line
+// then starts a paragraph of its own: two tables that touched would look like the one that was split. A merge takes
+// both paragraph ends out again.
+void SeparateSplitTables(CTavoWordDoc& doc, CLine& upperLine, CLine& lowerLine)
+{
+    const int format = GetParagraphEndFormat(lowerLine);
+    for (int count = 0; count < 2; ++count)
+        upperLine.GetCells().AppendCell(MakeCharCell(kParagraphEndCode, format, CellKind::Character));
+    SplitLineAt(upperLine, upperLine.GetCellCount() - 1, nullptr, &doc.GetCaret());
+    RepairParagraphFlags(upperLine, lowerLine);
 }
 
 // A cell that spans the split line stays above it, and an empty one takes its place below.
@@ -326,7 +353,7 @@ bool CTableEditor::OnMergeTable()
                         [&](CUndoMergeTable* undo) { return MergeWithNextTable(undo); });
 }
 
-bool CTableEditor::SplitTableAtCaret()
+bool CTableEditor::SplitTableAtCaret(bool separate)
 {
     CTableCell* caretCell = GetCaretCell();
     if (!caretCell || !caretCell->GetTable()->IsInline() || !SyncToCaretCell(caretCell->GetFrame()))
@@ -342,7 +369,9 @@ bool CTableEditor::SplitTableAtCaret()
     lower.SetHeaderRowCount(0);
     SplitRowsAt(m_doc, upper, *cell.GetRow(), lower);
     const CTextPos anchor = FindTableFrameAnchor(m_doc, upper.GetFrame());
-    AnchorTableInNewLine(m_doc, *anchor.line, std::move(frame), anchor.offset + 1);
+    CLine& lowerLine = AnchorTableInNewLine(m_doc, *anchor.line, std::move(frame), anchor.offset + 1);
+    if (separate)
+        SeparateSplitTables(m_doc, *anchor.line, lowerLine);
     m_grid.reset();
     return true;
 }

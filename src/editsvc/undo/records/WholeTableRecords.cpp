@@ -30,12 +30,13 @@ CTextPos Behind(const CTextPos& pos)
 }
 
 // Splits the current table above a cell. The lower table, which is the result, gets an id that it has had before.
-CTable* SplitAbove(CTableEditor& editor, CTableCell& cell, int lowerTableId)
+// Without `separate`, the caller puts back what stood between the tables.
+CTable* SplitAbove(CTableEditor& editor, CTableCell& cell, int lowerTableId, bool separate)
 {
     const int counter = editor.GetIdCounter();
     const CScopeGuard restoreCounter([&] { editor.SetIdCounter(counter); });
     editor.SetIdCounter(lowerTableId);
-    if (!editor.MoveCaretIntoCell(cell) || !editor.SplitTableAtCaret())
+    if (!editor.MoveCaretIntoCell(cell) || !editor.SplitTableAtCaret(separate))
         return nullptr;
     editor.PutCaretAway();
     const CFrame* lower = FindTableFrameById(editor.GetDocument(), lowerTableId);
@@ -236,7 +237,7 @@ bool RedoSplitTable(CCmdEngine& engine, CUndoSplitTable& split)
     CTableReplay replay(engine, split);
     CTableEditor& editor = replay.GetEditor();
     CTableCell* cell = replay.FindCell(split.caretCellKey);
-    CTable* lower = cell ? SplitAbove(editor, *cell, split.newTableId) : nullptr;
+    CTable* lower = cell ? SplitAbove(editor, *cell, split.newTableId, true) : nullptr;
 
     // Later records know the filler cells of the first split, so those take the place of the new ones.
     if (!lower || !RestoreCellGeometry(editor, *lower, split.lowerTable, split.removedCells))
@@ -276,7 +277,7 @@ bool UndoMergeTable(CCmdEngine& engine, CUndoMergeTable& merge)
     CTable* upper = replay.GetTable();
     const CTableRow* row = upper ? upper->GetRowAt(merge.firstJoinedRow) : nullptr;
     CTableCell* cell = row ? row->GetFirstCell() : nullptr;
-    CTable* lower = cell ? SplitAbove(replay.GetEditor(), *cell, merge.joinedTableId) : nullptr;
+    CTable* lower = cell ? SplitAbove(replay.GetEditor(), *cell, merge.joinedTableId, false) : nullptr;
     const CTextPos anchor = lower ? FindTableFrameAnchor(doc, upper->GetFrame()) : CTextPos();
     if (!anchor.IsValid())
         return false;
