@@ -2,6 +2,7 @@
 #include "EngineFixture.h"
 #include "engine/EditState.h"
 #include "framework/core/ScopeGuard.h"
+#include "layout/measure/LineGeometry.h"
 #include "model/frame/FrameList.h"
 #include "tables/TableEditor.h"
 
@@ -235,6 +236,42 @@ TEST_F(NavigationTest, UpAndDownOverATablesLineGoIntoTheCellUnderTheCaret)
     EXPECT_EQ(caret.GetFrame(), cell(1, 1));
     Press(VK_DOWN);
     EXPECT_EQ(caret.GetPosition().line, &Line(2));
+}
+
+// Leaving a table up or down is a step of the same run of Up or Down: the next step goes on in the column started from.
+TEST_F(NavigationTest, UpAndDownOutOfATableKeepTheColumnThroughAShortLine)
+{
+    const std::wstring_view wide = L"A line long enough to reach past the table's second column";
+    Put(CString(wide) + L"\nab\n");
+    InsertTableFromGrid(doc, {2, 2});
+    Place(3, 0);
+    Put(CString(L"ab\n") + CString(wide));
+    const CTable& table = *doc.GetFloatingFrames().GetHead()->GetTable();
+    const auto absoluteX = [&](const CTextPos& at) {
+        return GetCharXInLine(doc, *at.line, at.offset) + at.line->GetFrame()->GetRect().left;
+    };
+    const struct
+    {
+        int cellRow;
+        UINT key;
+        int shortRow, wideRow;
+    } runs[] = {{0, VK_UP, 1, 0}, {1, VK_DOWN, 3, 4}};
+    for (const auto& [cellRow, key, shortRow, wideRow] : runs)
+    {
+        CFrame& cell = table.GetRowAt(cellRow)->GetCellAt(1)->GetFrame();
+        caret.MoveTo(CTextPos(cell.GetFirstLine(), 0));
+        Type(L"xyz");
+        g_nStickyX.reset();
+        const int startX = absoluteX(caret.GetPosition());
+        Press(key);
+        EXPECT_EQ(caret.GetPosition(), At(shortRow, 2)) << key;
+        Press(key);
+        CLine& line = Line(wideRow);
+        const CTextPos column(&line, caret.OffsetFromX(&line, startX - line.GetFrame()->GetRect().left));
+        ASSERT_GT(column.offset, 2);
+        EXPECT_EQ(caret.GetPosition(), column) << key;
+        EXPECT_NEAR(absoluteX(caret.GetPosition()), startX, 300) << key;
+    }
 }
 
 // Two tables one right below the other, as an import or a table inserted after a table makes them.

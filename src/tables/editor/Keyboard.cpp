@@ -475,7 +475,9 @@ bool CTableEditor::LeaveTableByKey(CTableCell& cell, UINT key)
             CTextPos(line, GetCaret().OffsetFromX(line, *x + cell.GetLeft() - line->GetFrame()->GetRect().left)));
     else
         PlaceCaret(downwards ? CTextPos(line, 0) : GetLineEnd(line));
-    g_nStickyX.reset();
+    // The column goes on with the caret, as with Up and Down in the text, now counted from the caret's new frame.
+    if (x)
+        g_nStickyX = *x + cell.GetLeft() - GetCaret().GetFrame()->GetRect().left;
     return true;
 }
 
