@@ -342,6 +342,28 @@ TEST_F(NavigationTest, ArrowsAtTheOuterEdgesOfStackedTablesThatOpenTheText)
     }
 }
 
+// Up from the top row of a table that opens a cell keeps to the row's line, as it does for a table that opens the
+// text: the place in front of the table is under it.
+TEST_F(NavigationTest, UpFromATableThatOpensACellKeepsToItsTopRow)
+{
+    InsertTableFromGrid(doc, {2, 2});
+    CFrame* outerCell = caret.GetFrame();
+    ASSERT_TRUE(outerCell && outerCell->GetTableCell());
+    InsertTableFromGrid(doc, {2, 2});
+    const CTableCell* nested = caret.GetFrame()->GetTableCell();
+    ASSERT_TRUE(nested && caret.GetFrame() != outerCell);
+    ASSERT_EQ(FindTableFrameAnchor(doc, nested->GetTable()->GetFrame()).line->GetFrame(), outerCell);
+    Type(L"ab");
+    CLine* top = caret.GetPosition().line;
+    for (const int offset : {2, 0})
+    {
+        g_nStickyX.reset();
+        caret.MoveTo(CTextPos(top, offset));
+        Press(VK_UP);
+        EXPECT_EQ(caret.GetPosition(), CTextPos(top, 0)) << offset;
+    }
+}
+
 // Only a table ending the line above is entered from the table below it: Left stops behind a text box there.
 TEST_F(NavigationTest, LeftFromATableBelowALineEndingWithATextBoxStopsBehindTheBox)
 {

@@ -464,14 +464,15 @@ bool CTableEditor::LeaveTableByKey(CTableCell& cell, UINT key)
     if (const CTextPos end = line ? GetLineEnd(line) : CTextPos();
         key == VK_LEFT && EndsWithTable(m_doc, end) && GetEngine().EnterFrameBackward(end.line, end.offset))
         return true;
-    // Up from a table that opens the text finds no line above it, and keeps to its line as Up on the first line does:
-    // the place in front of the table is on the line that anchors it, under the table, not above the caret.
-    if (!line && key == VK_UP && anchor.line->GetFrame() && anchor.line->GetFrame()->IsBody())
+    // Up from a table that opens its frame (the text, a cell, a text box, a header, a footer or a note) finds no line
+    // above it, and keeps to its line as Up on the first line does: the place in front of the table is on the line that
+    // anchors it, under the table, not above the caret.
+    if (!line && key == VK_UP)
         PlaceCaret(CTextPos(GetCaret().GetPosition().line, 0));
-    // With no line before or after it the caret leaves the table onto the line that anchors it, in any frame: in front
-    // of the table for Left, and for Up from a table that opens a cell or a text box, so that the caret stays in the
-    // frame that holds the table instead of leaving it upwards; behind it for Down, the place below a table that ends
-    // its frame, where typing starts a line after it. The engine's own move would keep the caret in the table's row.
+    // With no line before or after it Left and Down leave the table onto the line that anchors it, in any frame: in
+    // front of the table for Left, where text before the table is typed; behind it for Down, the place below a table
+    // that ends its frame, where typing starts a line after it. The engine's own move would keep the caret in the
+    // table's row.
     else if (!line)
         PlaceCaret(CTextPos(anchor.line, anchor.offset + downwards));
     else if (x)
