@@ -257,7 +257,7 @@ class UserSession:
         started = time.monotonic()
         self._start_display()
         self._copy_prefix()
-        self._run_wine("regsvr32", "/s", windows_path(BIN / "Skrivo2.ocx"))
+        self._register_control()
         self.timings["start-up"] = time.monotonic() - started
         return self
 
@@ -267,8 +267,7 @@ class UserSession:
 
     def stop(self):
         if self._prefix:
-            subprocess.run([WINESERVER, "-k"], env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            subprocess.run([WINESERVER, "-w"], env=self.env, timeout=30)
+            self._stop_server()
         if self._host:
             try:
                 self._host.wait(timeout=10)
@@ -316,11 +315,38 @@ class UserSession:
                         WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d;winemenubuilder.exe=d")
         self.env.pop("XAUTHORITY", None)
 
+    def _register_control(self):
+        """Registers the control in the session's fresh prefix. Once in some hundred sessions, on a busy machine, this
+        first program of the prefix ends at once with 1; the prefix's server is then stopped and the registration tried
+        again. What Wine said each time is kept in the session's wine.log."""
+        attempts = 3
+        for attempt in range(1, attempts + 1):
+            result = self._run_wine("regsvr32", "/s", windows_path(BIN / "Skrivo2.ocx"))
+            if result == 0:
+                return
+            print(f"[  NOTE    ] {self.name}: registering the control ended with {result} (attempt {attempt} of "
+                  f"{attempts}; see build/win64/sessions/{self.name}/wine.log)", flush=True)
+            self._stop_server()
+        raise SessionError(f"regsvr32 ended with {result} {attempts} times; see wine.log:\n{self._wine_log_tail()}")
+
     def _run_wine(self, *arguments):
-        result = subprocess.run([WINE, *arguments], env=self.env, stdin=subprocess.DEVNULL,
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120)
-        if result.returncode != 0:
-            raise SessionError(f"{' '.join(arguments)} ended with {result.returncode}")
+        """Runs a Wine program to its end and gives its exit code; its output goes to the session's wine.log."""
+        with open(self.folder / "wine.log", "a", encoding="utf-8") as log:
+            log.write(f"--- {' '.join(arguments)}\n")
+            log.flush()
+            env = dict(self.env, WINEDEBUG="err+all,fixme-all")
+            result = subprocess.run([WINE, *arguments], env=env, stdin=subprocess.DEVNULL, stdout=log, stderr=log,
+                                    timeout=120)
+            log.write(f"--- ended with {result.returncode}\n")
+        return result.returncode
+
+    def _wine_log_tail(self, lines=30):
+        text = (self.folder / "wine.log").read_text(encoding="utf-8", errors="replace")
+        return "\n".join(text.splitlines()[-lines:])
+
+    def _stop_server(self):
+        subprocess.run([WINESERVER, "-k"], env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        subprocess.run([WINESERVER, "-w"], env=self.env, timeout=30)
 
     # The host
 
