@@ -324,34 +324,86 @@ COLORREF ToColour(std::uint32_t value)
     return value == kNoColour ? 0 : value & 0xFFFFFF;
 }
 
-// The kinds of fill that a border-fill or a drawing holds; those other than a colour are not drawn.
+// The kinds of fill that a border-fill or a drawing holds, each with its block in this order; a picture, the third,
+// is not drawn.
 constexpr std::uint32_t kColourFill = 0x1;
+constexpr std::uint32_t kGradientFill = 0x4;
 constexpr size_t kColourFillSize = 12;
 constexpr std::array kHatches = {HwpHatch::Horizontal, HwpHatch::Vertical, HwpHatch::BackSlash,
                                  HwpHatch::Slash,      HwpHatch::Cross,    HwpHatch::DiagonalCross};
 
+// A gradient block: a u8 of its kind, i32s of its angle, its centre across and down and how far it blurs its
+// colours, a u32 count of colours, for more than two the place of each, then the colours. None when it is cut short
+// or has fewer than two colours.
+std::optional<HwpGradient> ReadGradient(CByteReader& reader)
+{
+    constexpr size_t kHeadSize = 1 + 5 * sizeof(std::uint32_t);
+    constexpr std::uint32_t kMostColours = 256;
+    constexpr int kWhole = 100;
+    if (!reader.CanRead(kHeadSize))
+        return std::nullopt;
+    const std::uint8_t kind = reader.ReadU8();
+    HwpGradient gradient;
+    if (kind >= static_cast<std::uint8_t>(HwpGradientKind::Linear) &&
+        kind <= static_cast<std::uint8_t>(HwpGradientKind::Square))
+        gradient.kind = static_cast<HwpGradientKind>(kind);
+    gradient.angle = reader.ReadI32() % 360;
+    gradient.centreX = std::clamp(reader.ReadI32(), 0, kWhole);
+    gradient.centreY = std::clamp(reader.ReadI32(), 0, kWhole);
+    reader.Skip(sizeof(std::int32_t)); // the blur: the colours are spread smoothly
+    const std::uint32_t count = reader.ReadU32();
+    if (count < 2 || count > kMostColours)
+        return std::nullopt;
+    const size_t listSize = count * sizeof(std::uint32_t);
+    if (count > 2)
+    {
+        if (!reader.CanRead(listSize))
+            return std::nullopt;
+        reader.Skip(listSize); // the places; the colours are spread evenly
+    }
+    if (!reader.CanRead(listSize))
+        return std::nullopt;
+    for (std::uint32_t index = 0; index < count; ++index)
+        gradient.colours.push_back(ToColour(reader.ReadU32()));
+    return gradient;
+}
+
 // A fill as a border-fill or a drawing keeps it: a u32 of its kinds, then for a colour fill the colour, the hatch's
-// colour and the hatch (none below 0). None for a fill without a colour or a hatch.
+// colour and the hatch (none below 0), then for a gradient its block. None for a fill without a colour, a hatch or a
+// gradient.
 std::optional<HwpFill> ReadFill(CByteReader& reader)
 {
     if (!reader.CanRead(sizeof(std::uint32_t)))
         return std::nullopt;
     const std::uint32_t kinds = reader.ReadU32();
-    if (!(kinds & kColourFill) || !reader.CanRead(kColourFillSize))
-        return std::nullopt;
-    const std::uint32_t colour = reader.ReadU32();
-    const std::uint32_t hatchColour = reader.ReadU32();
-    const std::int32_t hatch = reader.ReadI32();
     HwpFill fill;
-    if (hatch >= 0 && hatch < static_cast<std::int32_t>(kHatches.size()))
+    bool filled = false;
+    if (kinds & kColourFill)
     {
-        fill.hatch = kHatches[hatch];
-        fill.hatchColour = ToColour(hatchColour);
+        if (!reader.CanRead(kColourFillSize))
+            return std::nullopt;
+        const std::uint32_t colour = reader.ReadU32();
+        const std::uint32_t hatchColour = reader.ReadU32();
+        const std::int32_t hatch = reader.ReadI32();
+        if (hatch >= 0 && hatch < static_cast<std::int32_t>(kHatches.size()))
+        {
+            fill.hatch = kHatches[hatch];
+            fill.hatchColour = ToColour(hatchColour);
+            filled = true;
+        }
+        if (colour != kNoColour)
+        {
+            fill.colour = ToColour(colour);
+            filled = true;
+        }
     }
-    else if (colour == kNoColour)
+    if (kinds & kGradientFill)
+    {
+        fill.gradient = ReadGradient(reader);
+        filled = filled || fill.gradient;
+    }
+    if (!filled)
         return std::nullopt;
-    if (colour != kNoColour)
-        fill.colour = ToColour(colour);
     return fill;
 }
 

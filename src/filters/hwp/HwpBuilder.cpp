@@ -52,13 +52,14 @@ LineSpacingKind ToSpacingKind(HwpSpacing kind)
 }
 
 // The fill patterns that draw the file's hatches, lines four pixels apart in the hatch's colour over the fill's, as the
-// Word importer draws its light hatches.
+// Word importer draws its light hatches. The diagonals that cross are eight pixels apart, the only crossing diagonals
+// among the patterns: those four apart are a mesh of dots.
 constexpr int kHorizontalLines = 19;
 constexpr int kVerticalLines = 18;
 constexpr int kBackSlashLines = 12;
 constexpr int kSlashLines = 13;
 constexpr int kCrossLines = 42;
-constexpr int kDiagonalCrossLines = 4;
+constexpr int kDiagonalCrossLines = 46;
 
 int ToFillPattern(HwpHatch hatch)
 {
@@ -74,11 +75,50 @@ int ToFillPattern(HwpHatch hatch)
     return kDiagonalCrossLines;
 }
 
+// The editor's gradient of each of the file's kinds. The file's first colour lies where the gradient starts: at the
+// edge its angle starts from, or at its centre, which the editor's reversed kinds end at.
+GradientType ToGradientType(HwpGradientKind kind)
+{
+    switch (kind)
+    {
+    case HwpGradientKind::Radial: return GradientType::RadialReversed;
+    case HwpGradientKind::Conical: return GradientType::Sweep;
+    case HwpGradientKind::Square: return GradientType::RectangularReversed;
+    case HwpGradientKind::Linear: break;
+    }
+    return GradientType::Linear;
+}
+
+void SetGradient(CFillStyle& target, const HwpGradient& source)
+{
+    target.SetColor(source.colours.front());
+    target.SetBackColor(source.colours.back());
+    if (source.colours.size() > 2)
+    {
+        target.SetStops(source.colours);
+        target.SetUsesStops(true);
+    }
+    target.SetType(FillType::Gradient);
+    GradientParams& gradient = target.GetGradient();
+    gradient.gradientType = ToGradientType(source.kind);
+    gradient.angle = NormalizeGradientAngle(source.angle);
+    // A band gradient spans the box whatever its centre; the others spread from it.
+    if (source.kind == HwpGradientKind::Linear)
+        return;
+    gradient.focusX = source.centreX;
+    gradient.focusY = source.centreY;
+}
+
 void SetFill(CFillStyle& target, const std::optional<HwpFill>& fill)
 {
     if (!fill)
     {
         target.SetType(FillType::None);
+        return;
+    }
+    if (fill->gradient && fill->gradient->colours.size() >= 2)
+    {
+        SetGradient(target, *fill->gradient);
         return;
     }
     target.SetType(FillType::Solid);

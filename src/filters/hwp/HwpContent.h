@@ -102,12 +102,32 @@ enum class HwpHatch
     DiagonalCross,
 };
 
-// A fill of one colour, with lines of another over it.
+// How a gradient's colours spread, in the order of the file's codes, which start at 1.
+enum class HwpGradientKind
+{
+    Linear = 1,  // in bands across the box
+    Radial = 2,  // in rings out from its centre
+    Conical = 3, // round its centre, like the hands of a clock
+    Square = 4,  // in rectangles out from its centre
+};
+
+// A gradient from its first colour to its last, evenly spaced.
+struct HwpGradient
+{
+    HwpGradientKind kind = HwpGradientKind::Linear;
+    int angle = 0;    // degrees; 0 runs down, 90 to the right
+    int centreX = 50; // percent of the box, of the kinds that spread from a centre
+    int centreY = 50;
+    std::vector<COLORREF> colours; // two at least
+};
+
+// A fill of one colour, with lines of another over it, or a gradient in place of both.
 struct HwpFill
 {
     COLORREF colour = RGB(255, 255, 255);
     std::optional<HwpHatch> hatch;
     COLORREF hatchColour = 0;
+    std::optional<HwpGradient> gradient;
 };
 
 // How a drawing object is drawn: its outline (none without a line) and its inside (none without a fill). Lengths are

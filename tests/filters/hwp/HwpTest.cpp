@@ -1201,7 +1201,8 @@ TEST_F(Hwp5LayoutTest, SetsTextBesideFloatingPictures)
 namespace
 {
 // A shape component at the top of a drawing: its kind twice, its size (as made and now), a turn in degrees, one level
-// of matrices, then its outline (the file's line kind, 0 for none) and a colour fill with a hatch (none below 0).
+// of matrices, then its outline (the file's line kind, 0 for none), a colour fill with a hatch (none below 0) and a
+// gradient (none of kind 0).
 struct ShapeLook
 {
     std::int16_t angle = 0;
@@ -1210,7 +1211,27 @@ struct ShapeLook
     std::uint32_t fillColour = 0xFFFFFFFF; // none
     std::int32_t hatch = -1;
     std::uint32_t hatchColour = 0;
+    std::uint8_t gradientKind = 0;
+    std::int32_t gradientAngle = 0;
+    std::int32_t gradientCentre = 0; // across and down, in percent
+    std::vector<std::uint32_t> gradientColours;
 };
+
+void PutGradient(ByteVector& body, const ShapeLook& look)
+{
+    body.push_back(look.gradientKind);
+    PutU32(body, static_cast<std::uint32_t>(look.gradientAngle));
+    PutU32(body, static_cast<std::uint32_t>(look.gradientCentre));
+    PutU32(body, static_cast<std::uint32_t>(look.gradientCentre));
+    PutU32(body, 50); // the blur
+    const auto count = static_cast<std::uint32_t>(look.gradientColours.size());
+    PutU32(body, count);
+    if (count > 2)
+        for (std::uint32_t index = 0; index < count; ++index)
+            PutU32(body, index * 100 / (count - 1)); // the places, evenly
+    for (const std::uint32_t colour : look.gradientColours)
+        PutU32(body, colour);
+}
 
 ByteVector ShapeComponent(const char (&id)[5], std::uint32_t width, std::uint32_t height, const ShapeLook& look)
 {
@@ -1231,13 +1252,15 @@ ByteVector ShapeComponent(const char (&id)[5], std::uint32_t width, std::uint32_
     PutU32(body, look.lineKind);
     body.push_back(0);
     const bool filled = look.fillColour != 0xFFFFFFFF || look.hatch >= 0;
-    PutU32(body, filled ? 1 : 0);
+    PutU32(body, (filled ? 1 : 0) | (look.gradientKind != 0 ? 4 : 0));
     if (filled)
     {
         PutU32(body, look.fillColour);
         PutU32(body, look.hatchColour);
         PutU32(body, static_cast<std::uint32_t>(look.hatch));
     }
+    if (look.gradientKind != 0)
+        PutGradient(body, look);
     body.resize(body.size() + 16); // a shadow and the rest
     return body;
 }
@@ -1346,6 +1369,136 @@ TEST_F(Hwp5LayoutTest, DrawsRectanglesAndPolygons)
     ASSERT_EQ(below.size(), 1u);
     EXPECT_GE(below[0].runs.size(), 2u); // lines, not a solid area
     EXPECT_TRUE(above.empty());
+}
+
+// Each of the file's broken and compound lines, hatches and gradients becomes the editor's own, and a gradient is
+// painted from its first colour to its last.
+TEST_F(Hwp5LayoutTest, DrawsLineKindsHatchesAndGradients)
+{
+    constexpr std::uint32_t kWhite = 0xFFFFFF;
+    constexpr std::uint32_t kDark = 0x111111;
+    constexpr std::uint32_t kBlue = 0xFF0000; // stored as red, green, blue from the low byte
+    const struct Case
+    {
+        ShapeLook look;
+        LineType line;
+        FillType fill;
+        int pattern = kNoFillPattern;
+        GradientType gradient = GradientType::None;
+        int angle = 0;
+        int focus = 50;
+        size_t stops = 0;
+    } cases[] = {
+        {{.lineKind = 2, .fillColour = kWhite, .hatch = 5}, LineType::Dash, FillType::Pattern, 46},
+        {{.lineKind = 3,
+          .gradientKind = 1,
+          .gradientAngle = 90,
+          .gradientCentre = 10,
+          .gradientColours = {kWhite, kDark}},
+         LineType::Dot,
+         FillType::Gradient,
+         kNoFillPattern,
+         GradientType::Linear,
+         90},
+        {{.lineKind = 4, .gradientKind = 2, .gradientCentre = 30, .gradientColours = {kWhite, kBlue}},
+         LineType::DashDot,
+         FillType::Gradient,
+         kNoFillPattern,
+         GradientType::RadialReversed,
+         0,
+         30},
+        {{.lineKind = 5,
+          .gradientKind = 3,
+          .gradientAngle = 45,
+          .gradientCentre = 60,
+          .gradientColours = {kWhite, kBlue}},
+         LineType::DashDotDot,
+         FillType::Gradient,
+         kNoFillPattern,
+         GradientType::Sweep,
+         45,
+         60},
+        {{.lineKind = 8, .gradientKind = 4, .gradientCentre = 100, .gradientColours = {kWhite, kBlue}},
+         LineType::Double,
+         FillType::Gradient,
+         kNoFillPattern,
+         GradientType::RectangularReversed,
+         0,
+         100},
+        // A colour fill beside a gradient gives way to it; three colours are the gradient's stops.
+        {{.lineKind = 6,
+          .fillColour = kBlue,
+          .gradientKind = 1,
+          .gradientAngle = -90,
+          .gradientColours = {kWhite, kBlue, kDark}},
+         LineType::Dash,
+         FillType::Gradient,
+         kNoFillPattern,
+         GradientType::Linear,
+         270,
+         50,
+         3},
+    };
+    const CSize box(7200, 3600); // 1 by 1/2 inch
+    const std::vector<CPoint> corners = {{0, 0}, {7200, 0}, {7200, 3600}, {0, 3600}};
+    std::vector<std::uint16_t> units = ExtendedControl(2, "secd");
+    for (size_t drawing = 0; drawing < std::size(cases); ++drawing)
+    {
+        const std::vector<std::uint16_t> control = ExtendedControl(11, "gso ");
+        units.insert(units.end(), control.begin(), control.end());
+    }
+    units.insert(units.end(), {L'가', 13});
+    ByteVector section;
+    PutParagraph(section, 0, units, {{0, 0}}, [&](ByteVector& out) {
+        PutPortraitPage(out);
+        int top = 7200;
+        for (const Case& each : cases)
+        {
+            PutDrawing(out, {7200, top}, box, each.look, 79, corners);
+            top += 5400;
+        }
+    });
+    ASSERT_TRUE(editor.Call<bool>(L"OpenFileDirect", WriteHwp5File(folder, 0, {section})));
+
+    CTavoWordDoc& document = editor.GetDocument();
+    std::vector<const CDrawItem*> figures;
+    for (const CFrame& frame : document.GetFloatingFrames())
+        if (frame.GetFigure())
+            figures.push_back(frame.GetFigure());
+    ASSERT_EQ(figures.size(), std::size(cases));
+    for (size_t index = 0; index < std::size(cases); ++index)
+    {
+        SCOPED_TRACE(index);
+        const Case& expected = cases[index];
+        EXPECT_EQ(figures[index]->GetLine().GetLineType(), expected.line);
+        const CFillStyle& fill = figures[index]->GetFill();
+        EXPECT_EQ(fill.GetType(), expected.fill);
+        EXPECT_EQ(fill.GetPattern(), expected.pattern);
+        if (expected.fill != FillType::Gradient)
+            continue;
+        const std::vector<std::uint32_t>& colours = expected.look.gradientColours;
+        EXPECT_EQ(fill.GetColor(), colours.front());
+        EXPECT_EQ(fill.GetBackColor(), colours.back());
+        EXPECT_EQ(fill.GetGradient().gradientType, expected.gradient);
+        EXPECT_EQ(fill.GetGradient().angle, expected.angle);
+        EXPECT_EQ(fill.GetGradient().focusX, expected.focus);
+        EXPECT_EQ(fill.GetGradient().focusY, expected.focus);
+        EXPECT_EQ(fill.GetStops().size(), expected.stops);
+        EXPECT_EQ(fill.UsesStops(), expected.stops > 0);
+    }
+
+    // The band gradient runs from white at its left edge to dark at its right.
+    const CDecodedPicture picture = document.RenderPageToDib(1, 100);
+    const CDib dib(picture.Get());
+    ASSERT_TRUE(dib);
+    const auto brightness = [&](CPoint twips) {
+        const CPoint pixel = PixelOf(twips);
+        const RGBQUAD found = dib.GetColour(pixel.x, pixel.y);
+        return found.rgbRed + found.rgbGreen + found.rgbBlue;
+    };
+    constexpr int kMiddle = 2520 + 360; // of the second box, down
+    EXPECT_GT(brightness({1440 + 100, kMiddle}), 600);
+    EXPECT_LT(brightness({2880 - 100, kMiddle}), 150);
 }
 
 // A cell takes the fill of its border-fill, hatch and all; a footer stands where its list aligns it in its area.
