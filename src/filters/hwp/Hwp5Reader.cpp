@@ -158,17 +158,10 @@ constexpr std::uint32_t kAutoNumberKindMask = 0xF;
 constexpr std::uint32_t kAutoNumberOfPage = 0;
 constexpr std::uint32_t kAutoNumberStyleShift = 4;
 constexpr std::uint32_t kAutoNumberStyleMask = 0xFF;
-// Of the page number's place: its number kind, and where it stands (0 nowhere, then the places below from 1).
+// Of the page number's place: its number kind, and where it stands (as MakePageNumberPlace numbers them).
 constexpr std::uint32_t kPageNumberStyleMask = 0xFF;
 constexpr std::uint32_t kPageNumberPlaceShift = 8;
 constexpr std::uint32_t kPageNumberPlaceMask = 0xF;
-constexpr std::array kPageNumberPlaces = {
-    std::pair{true, PageNumberHorizontal::Left},    std::pair{true, PageNumberHorizontal::Center},
-    std::pair{true, PageNumberHorizontal::Right},   std::pair{false, PageNumberHorizontal::Left},
-    std::pair{false, PageNumberHorizontal::Center}, std::pair{false, PageNumberHorizontal::Right},
-    std::pair{true, PageNumberHorizontal::Outside}, std::pair{false, PageNumberHorizontal::Outside},
-    std::pair{true, PageNumberHorizontal::Inside},  std::pair{false, PageNumberHorizontal::Inside},
-};
 
 NumberingStyle ToNumberStyle(std::uint32_t kind)
 {
@@ -867,14 +860,10 @@ void CHwp5Parser::ReadPageNumberPlace(ByteSpan control)
     if (std::exchange(m_pageNumberRead, true))
         return;
     const std::uint32_t properties = FieldOr<std::uint32_t>(control, Offset::kControlProperties, 0);
-    const std::uint32_t place = properties >> kPageNumberPlaceShift & kPageNumberPlaceMask;
-    if (place == 0 || place > kPageNumberPlaces.size())
-        return;
-    HwpPageNumberPlace& number = m_content.pageNumber.emplace();
-    std::tie(number.top, number.horizontal) = kPageNumberPlaces[place - 1];
-    number.style = ToNumberStyle(properties & kPageNumberStyleMask);
-    number.dashes = FieldOr<std::uint16_t>(control, Offset::kPageNumberPrefix, 0) == L'-' ||
-                    FieldOr<std::uint16_t>(control, Offset::kPageNumberSuffix, 0) == L'-';
+    m_content.pageNumber = MakePageNumberPlace(
+        properties >> kPageNumberPlaceShift & kPageNumberPlaceMask, ToNumberStyle(properties & kPageNumberStyleMask),
+        FieldOr<std::uint16_t>(control, Offset::kPageNumberPrefix, 0) == L'-' ||
+            FieldOr<std::uint16_t>(control, Offset::kPageNumberSuffix, 0) == L'-');
 }
 
 void CHwp5Parser::ReadPageSetup(size_t index)

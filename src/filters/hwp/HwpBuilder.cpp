@@ -233,6 +233,24 @@ HwpParagraph& HwpParagraph::operator=(const HwpParagraph&) = default;
 HwpParagraph& HwpParagraph::operator=(HwpParagraph&&) noexcept = default;
 HwpParagraph::~HwpParagraph() = default;
 
+std::optional<HwpPageNumberPlace> MakePageNumberPlace(std::uint32_t code, NumberingStyle style, bool dashes)
+{
+    static constexpr std::array kPlaces = {
+        std::pair{true, PageNumberHorizontal::Left},    std::pair{true, PageNumberHorizontal::Center},
+        std::pair{true, PageNumberHorizontal::Right},   std::pair{false, PageNumberHorizontal::Left},
+        std::pair{false, PageNumberHorizontal::Center}, std::pair{false, PageNumberHorizontal::Right},
+        std::pair{true, PageNumberHorizontal::Outside}, std::pair{false, PageNumberHorizontal::Outside},
+        std::pair{true, PageNumberHorizontal::Inside},  std::pair{false, PageNumberHorizontal::Inside},
+    };
+    if (code == 0 || code > kPlaces.size())
+        return std::nullopt;
+    HwpPageNumberPlace place;
+    std::tie(place.top, place.horizontal) = kPlaces[code - 1];
+    place.style = style;
+    place.dashes = dashes;
+    return place;
+}
+
 bool IsBlank(const HwpParagraphs& paragraphs)
 {
     return std::ranges::all_of(paragraphs, [](const HwpParagraph& paragraph) {

@@ -294,6 +294,11 @@ struct HwpPageNumberPlace
     bool dashes = false; // the number stands between dashes
 };
 
+// The page number at the place of that code, which both formats number alike: 0 for none, then from 1 the top left,
+// centre and right, the same at the foot, the outer edge at the top and at the foot, then the inner edge at the top
+// and at the foot. None for a code of no place.
+std::optional<HwpPageNumberPlace> MakePageNumberPlace(std::uint32_t code, NumberingStyle style, bool dashes);
+
 struct HwpContent
 {
     HwpPageSetup page;

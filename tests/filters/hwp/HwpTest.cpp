@@ -1594,3 +1594,69 @@ TEST(Hwp3File, ReadsThePageNumberInTheText)
         }
     }
 }
+
+// HWP 3.0's place of the page number puts the number on every page where the file says, in its shape; the first place
+// counts, and a place of 0 or of a code past the known ones shows none.
+TEST(Hwp3File, PlacesThePageNumberWhereTheFileSays)
+{
+    HwpContent content;
+    content.body.push_back(MakeParagraph(content, L"쪽\t\t"));
+    const ByteVector written = WriteHwp3File(content);
+    const ByteVector tab = {9, 0, 0, 0, 0, 0, 9, 0};
+    const auto first = std::ranges::search(written, tab).begin();
+    ASSERT_NE(first, written.end());
+    const auto second = std::ranges::search(first + tab.size(), written.end(), tab.begin(), tab.end()).begin();
+    ASSERT_NE(second, written.end());
+    const auto withPlaces = [&](std::uint16_t place, std::uint16_t shape) {
+        ByteVector bytes = written;
+        const auto put = [&](auto at, std::uint16_t where, std::uint16_t how) {
+            const ByteVector control = {20, 0, static_cast<std::uint8_t>(where), 0, static_cast<std::uint8_t>(how), 0,
+                                        20, 0};
+            std::ranges::copy(control, bytes.begin() + (at - written.begin()));
+        };
+        put(first, place, shape);
+        put(second, 1, 0); // the top left, which the first place overrides
+        return bytes;
+    };
+    const struct
+    {
+        std::uint16_t place;
+        std::uint16_t shape;
+        std::optional<HwpPageNumberPlace> expected;
+    } kCases[] = {
+        {5, 0, HwpPageNumberPlace{false, PageNumberHorizontal::Center, NumberingStyle::Decimal, false}},
+        {3, 4, HwpPageNumberPlace{true, PageNumberHorizontal::Right, NumberingStyle::UpperRoman, true}},
+        {4, 2, HwpPageNumberPlace{false, PageNumberHorizontal::Left, NumberingStyle::LowerRoman, false}},
+        {8, 3, HwpPageNumberPlace{false, PageNumberHorizontal::Outside, NumberingStyle::Decimal, true}},
+        {6, 9, HwpPageNumberPlace{false, PageNumberHorizontal::Right, NumberingStyle::Decimal, false}},
+        {0, 0, std::nullopt},
+        {11, 0, std::nullopt},
+    };
+    for (const auto& test : kCases)
+    {
+        SCOPED_TRACE(test.place);
+        SCOPED_TRACE(test.shape);
+        const std::optional<HwpContent> read = ParseHwp3File(withPlaces(test.place, test.shape));
+        ASSERT_TRUE(read.has_value());
+        EXPECT_EQ(read->body.at(0).text, L"쪽");
+        ASSERT_EQ(read->pageNumber.has_value(), test.expected.has_value());
+        if (!test.expected)
+            continue;
+        EXPECT_EQ(read->pageNumber->top, test.expected->top);
+        EXPECT_EQ(read->pageNumber->horizontal, test.expected->horizontal);
+        EXPECT_EQ(read->pageNumber->style, test.expected->style);
+        EXPECT_EQ(read->pageNumber->dashes, test.expected->dashes);
+    }
+
+    // The reader shows it on the pages of the document it builds.
+    const CTempFolder folder;
+    CDocBody body;
+    ASSERT_TRUE(CHwp3Reader(body, nullptr).Read(folder.Write(L"number.hwp", withPlaces(3, 4))));
+    const CPageNumberEntry* entry = body.GetPageNumbering().GetEntry(0);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_TRUE(entry->IsShown());
+    EXPECT_EQ(entry->vertical, PageNumberVertical::Top);
+    EXPECT_EQ(entry->horizontal, PageNumberHorizontal::Right);
+    EXPECT_EQ(entry->numberFormat, NumberingStyle::UpperRoman);
+    EXPECT_EQ(entry->separator, L"-");
+}
