@@ -423,6 +423,8 @@ void CHwpBuilder::FillBody(CLineList& lines, const HwpParagraphs& body, const st
             BreakBefore(lines, false); // the band of one column ends here even where its text is shorter
         if (nextBand != bands.end() && nextBand->firstParagraph == index)
             ++nextBand;
+        if (paragraph.newPageNumber)
+            m_body.GetPageNumberRestarts().push_back({lines.CountParagraphEnds(), *paragraph.newPageNumber});
         AddParagraph(lines, paragraph, 0);
     }
 }

@@ -263,6 +263,8 @@ struct HwpParagraph
     // The units of the text that show the number of the page they are drawn on; such a unit holds the editor's code
     // of a page number in its style.
     std::vector<int> pageNumbers;
+    // The pages count again from this number from the page on which the paragraph starts.
+    std::optional<int> newPageNumber;
 
     void Append(wchar_t code, int shape)
     {

@@ -1029,9 +1029,12 @@ constexpr int kPaperWidth = 11905;
 constexpr int kSideMargin = 1700;
 constexpr int kBodyTop = 1133 + 850;
 
-void PutPortraitPage(ByteVector& out)
+// The section's pages count from its start number; 0 goes on from the section before.
+void PutPortraitPage(ByteVector& out, std::uint16_t pageStart = 0)
 {
-    PutRecord(out, 71, 1, ControlHeader("secd"));
+    ByteVector definition = ControlHeader("secd");
+    SetU16(definition, 20, pageStart);
+    PutRecord(out, 71, 1, definition);
     ByteVector page = Sized(40);
     const std::uint32_t fields[] = {59528, 84188, 8504, 8504, 5668, 4252, 4252, 4252, 0, 0};
     for (std::size_t index = 0; index < 10; ++index)
@@ -1563,6 +1566,57 @@ TEST_F(Hwp5LayoutTest, PlacesThePageNumberWhereTheSectionSays)
                                 PixelOf({kPaperWidth - kSideMargin, (areaTop + areaBottom) / 2 - 100})));
     EXPECT_EQ(lower.size(), 1u);
     EXPECT_TRUE(upper.empty());
+}
+
+// A new number of the pages counts again from the page where its paragraph stands, also when that paragraph follows
+// another on its page, and a section may give its first page a number; a new number of the notes changes no page.
+TEST_F(Hwp5LayoutTest, NumbersPagesAgainFromANewNumber)
+{
+    const struct
+    {
+        std::uint16_t sectionStart;
+        std::uint32_t newNumberKind; // 0 the pages, 1 the footnotes
+        std::array<int, 3> shown;
+    } kCases[] = {
+        {0, 0, {1, 7, 8}},
+        {3, 0, {3, 7, 8}},
+        {3, 1, {3, 4, 5}},
+    };
+    for (const auto& test : kCases)
+    {
+        SCOPED_TRACE(test.sectionStart);
+        SCOPED_TRACE(test.newNumberKind);
+        ByteVector section;
+        PutParagraph(section, 0, Joined({ExtendedControl(2, "secd"), ExtendedControl(16, "foot"), Units(L"첫\r")}),
+                     {{0, 0}}, [&](ByteVector& out) {
+                         PutPortraitPage(out, test.sectionStart);
+                         PutRecord(out, 71, 1, ControlHeader("foot"));
+                         ByteVector list = Sized(34);
+                         SetU16(list, 0, 1);
+                         PutRecord(out, 72, 2, list);
+                         PutParagraph(out, 2, Joined({ExtendedControl(18, "atno"), Units(L"\r")}), {{0, 0}},
+                                      [](ByteVector& footer) { PutRecord(footer, 71, 3, AutoNumber(0, 0)); });
+                     });
+        PutParagraph(section, 0, Units(L"둘\r"), {{0, 0}}, {}, {0x4, kPlainParagraph});
+        PutParagraph(section, 0, Joined({ExtendedControl(21, "nwno"), Units(L"셋\r")}), {{0, 0}}, [&](ByteVector& out) {
+            ByteVector number = ControlHeader("nwno");
+            SetU32(number, 4, test.newNumberKind);
+            SetU16(number, 8, 7);
+            PutRecord(out, 71, 1, number);
+        });
+        PutParagraph(section, 0, Units(L"넷\r"), {{0, 0}}, {}, {0x4, kPlainParagraph});
+        ASSERT_TRUE(editor.Call<bool>(L"OpenFileDirect", WriteHwp5File(folder, 1, {section})));
+
+        CTavoWordDoc& document = editor.GetDocument();
+        ASSERT_EQ(document.GetBodyPages().GetCount(), 3);
+        for (const int page : {1, 2, 3})
+        {
+            EXPECT_EQ(document.GetDisplayPageNumber(page), test.shown[page - 1]) << page;
+            const CFrame* footer = document.GetBodyPages().GetPage(page)->GetFooterFrame();
+            ASSERT_NE(footer, nullptr) << page;
+            EXPECT_EQ(ShownPageNumbers(document, *footer, page), L'[' + std::to_wstring(test.shown[page - 1]) + L']');
+        }
+    }
 }
 
 // HWP 3.0 too: the automatic number of a page becomes the editor's page number, and a note's number is left out.
