@@ -39,6 +39,7 @@ void CDocBody::Reset()
     m_nextTableId = 0;
     m_summary.Reset();
     m_pageNumbering.Reset();
+    m_pageNumberRestarts.clear();
     m_noteSettings.Reset();
     m_engine->ResetViewState();
     m_fields.RemoveAll();

@@ -29,6 +29,14 @@ struct DocHeader
     void Serialize(CRecordArchive& archive);
 };
 
+// Where the page numbers start again at a number: on the page where that paragraph of the body text, counted from 0,
+// starts. Only the layout knows that page, so the document sets the numbers once it has laid the text out.
+struct PageNumberRestart
+{
+    int paragraph = 0;
+    int number = 1;
+};
+
 // The content of a document, outside any document: importers build into it, and the document then takes it over.
 // Its cells refer to its own format table, so they must be read with the forms of CCharCell that take one.
 class CDocBody
@@ -46,6 +54,8 @@ public:
     int GetNextTableId() const { return m_nextTableId; }
 
     CPageNumbering& GetPageNumbering() { return m_pageNumbering; }
+    // In the order of the text.
+    std::vector<PageNumberRestart>& GetPageNumberRestarts() { return m_pageNumberRestarts; }
     CNoteSettings& GetNoteSettings() { return m_noteSettings; }
     CBookmarkList& GetBookmarks() { return m_noteSettings.GetBookmarks(); }
     CFontTable& GetFonts() { return m_fonts; }
@@ -76,6 +86,7 @@ private:
     DocHeader m_header;
     std::unique_ptr<CPictureStore> m_pictures;
     CPageNumbering m_pageNumbering;
+    std::vector<PageNumberRestart> m_pageNumberRestarts;
     CNoteSettings m_noteSettings;
     CFontTable m_fonts;
     CParaFormatTable m_paraFormats;

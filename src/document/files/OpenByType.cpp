@@ -22,6 +22,8 @@
 #include "layout/frames/FrameAnchors.h"
 #include "model/DocBody.h"
 #include "model/InputBudget.h"
+#include "model/page/Page.h"
+#include "model/text/Line.h"
 #include "resources/ids/DocumentIds.h"
 #include "tables/TableEditor.h"
 #include "ui/bars/MainStatusBar.h"
@@ -76,6 +78,33 @@ CString ReadByteMessage(CFile& file)
     return CString(std::move(text));
 }
 
+// Each restart ends the range of numbers before it on the page before its own; a later one on the same page wins.
+// Ranges that an importer set of its own are left as they are.
+void ApplyPageNumberRestarts(CTavoWordDoc& document, std::span<const PageNumberRestart> restarts)
+{
+    std::vector<CPageNumberEntry>& entries = document.GetPageNumbering().GetEntries();
+    if (restarts.empty() || entries.size() != 1 || entries.front().pageCount != 0)
+        return;
+    auto restart = restarts.begin();
+    int paragraph = 0;
+    for (const CLine* line = document.GetFirstLine(); line && restart != restarts.end(); line = line->GetNextInFlow())
+    {
+        const CPage* page = line->GetPage();
+        for (; page && restart != restarts.end() && restart->paragraph <= paragraph; ++restart)
+        {
+            if (const int first = page->GetNumber(); first > entries.back().firstPage)
+            {
+                CPageNumberEntry next = entries.back();
+                entries.back().pageCount = first - next.firstPage;
+                next.firstPage = first;
+                entries.push_back(std::move(next));
+            }
+            entries.back().startNumber = restart->number;
+        }
+        paragraph += line->EndsParagraph();
+    }
+}
+
 using BodyReader = std::function<bool(CDocBody& body, CProgressCtrl* progress)>;
 
 // Each reader gets a body of its own, and the document is touched only by one that has succeeded.
@@ -92,6 +121,7 @@ bool ImportBody(CTavoWordDoc& document, std::initializer_list<BodyReader> reader
         document.SetFlag(origin);
         document.GetTableEditor().RemeasureTables();
         RelayoutRange(document, document.GetFirstLine());
+        ApplyPageNumberRestarts(document, body.GetPageNumberRestarts());
         return true;
     }
     MessageBoxIdIfEnabled(failureMessageId);

@@ -92,7 +92,8 @@ constexpr std::uint16_t kCodeLine = 14;
 constexpr std::uint16_t kCodeHidden = 15;
 constexpr std::uint16_t kCodeHeaderFooter = 16;
 constexpr std::uint16_t kCodeNote = 17;
-constexpr std::uint16_t kCodeAutoNumber = 18; // then what it counts and the number the writing program showed
+constexpr std::uint16_t kCodeAutoNumber = 18;      // then what it counts and the number the writing program showed
+constexpr std::uint16_t kCodePageNumberPlace = 20; // then where the number stands and its shape
 constexpr std::uint16_t kCodeTab = 9;
 constexpr std::uint16_t kCodeHyphen = 24;
 constexpr std::uint16_t kCodeNoBreakSpace = 30;
@@ -111,6 +112,10 @@ constexpr size_t kNoteDataSize = 14;
 
 // What an automatic number counts.
 constexpr std::uint16_t kPageNumberKind = 0;
+
+// The shapes of a page number at its place: arabic, upper and lower roman numerals, then the same between dashes.
+constexpr std::uint16_t kPageNumberShapes = 3;
+constexpr std::uint16_t kDashedPageNumberShapes = 6;
 
 // Values of the settings that a new file carries.
 constexpr std::array<std::uint16_t, 3> kFootnoteGapValues = {213, 142, 71};

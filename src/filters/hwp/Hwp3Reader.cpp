@@ -46,6 +46,7 @@ private:
     void ReadTable(CByteReader& reader, HwpParagraph& out, int depth);
     void ReadPicture(CByteReader& reader, HwpParagraph& out, int depth);
     void ReadCaption(CByteReader& reader, HwpParagraph& out, int depth);
+    void ReadPageNumberPlace(CByteReader data);
     void ReadExtraBlocks(CByteReader& reader);
     void ResolvePictures(HwpParagraphs& paragraphs, int depth);
 
@@ -54,6 +55,7 @@ private:
     std::map<std::string, ByteVector> m_pictures;
     bool m_headerRead = false;
     bool m_footerRead = false;
+    bool m_pageNumberRead = false;
 };
 
 void CHwp3Parser::ReadBody(CByteReader& reader)
@@ -208,6 +210,8 @@ bool CHwp3Parser::ReadParagraph(CByteReader& reader, HwpParagraph& out, HwpParaS
                 out.pageNumbers.push_back(static_cast<int>(out.text.size()));
                 out.Append(kArabicPageCode, shapeAt(here));
             }
+            else if (code == kCodePageNumberPlace && !std::exchange(m_pageNumberRead, true))
+                ReadPageNumberPlace(data);
             continue;
         }
         unit += kOpenerUnits;
@@ -247,6 +251,19 @@ void CHwp3Parser::ReadOpenControl(CByteReader& reader, std::uint16_t code, HwpPa
         break;
     default: reader.Skip(size); break;
     }
+}
+
+// The first place that the file gives counts for the whole document, as its first header and footer do.
+void CHwp3Parser::ReadPageNumberPlace(CByteReader data)
+{
+    const std::uint16_t place = data.ReadU16();
+    const std::uint16_t shape = data.ReadU16();
+    static constexpr std::array kStyles = {NumberingStyle::Decimal, NumberingStyle::UpperRoman,
+                                           NumberingStyle::LowerRoman};
+    static_assert(kStyles.size() == kPageNumberShapes);
+    const bool known = shape < kDashedPageNumberShapes;
+    m_content.pageNumber = MakePageNumberPlace(place, known ? kStyles[shape % kPageNumberShapes] : kStyles.front(),
+                                               known && shape >= kPageNumberShapes);
 }
 
 void CHwp3Parser::ReadTable(CByteReader& reader, HwpParagraph& out, int depth)

@@ -98,6 +98,8 @@ constexpr size_t kCellBorderFill = 32;
 constexpr size_t kBorderFillFill = 32;
 constexpr size_t kPictureItem = 71;
 constexpr size_t kSectionOutline = 18;
+constexpr size_t kSectionPageStart = 20; // 0 goes on counting from the section before
+constexpr size_t kNewNumber = 8;         // of a control that sets a number anew, after its properties
 constexpr size_t kAutoNumberPrefix = 12; // of an automatic number, after its properties, number and own symbol
 constexpr size_t kAutoNumberSuffix = 14;
 constexpr size_t kPageNumberPrefix = 10; // of the page number's place, after its properties and own symbol
@@ -158,17 +160,12 @@ constexpr std::uint32_t kAutoNumberKindMask = 0xF;
 constexpr std::uint32_t kAutoNumberOfPage = 0;
 constexpr std::uint32_t kAutoNumberStyleShift = 4;
 constexpr std::uint32_t kAutoNumberStyleMask = 0xFF;
-// Of the page number's place: its number kind, and where it stands (0 nowhere, then the places below from 1).
+// A control that sets a number anew counts the same kinds as an automatic number.
+constexpr std::uint32_t kNewNumberKindMask = 0xF;
+// Of the page number's place: its number kind, and where it stands (as MakePageNumberPlace numbers them).
 constexpr std::uint32_t kPageNumberStyleMask = 0xFF;
 constexpr std::uint32_t kPageNumberPlaceShift = 8;
 constexpr std::uint32_t kPageNumberPlaceMask = 0xF;
-constexpr std::array kPageNumberPlaces = {
-    std::pair{true, PageNumberHorizontal::Left},    std::pair{true, PageNumberHorizontal::Center},
-    std::pair{true, PageNumberHorizontal::Right},   std::pair{false, PageNumberHorizontal::Left},
-    std::pair{false, PageNumberHorizontal::Center}, std::pair{false, PageNumberHorizontal::Right},
-    std::pair{true, PageNumberHorizontal::Outside}, std::pair{false, PageNumberHorizontal::Outside},
-    std::pair{true, PageNumberHorizontal::Inside},  std::pair{false, PageNumberHorizontal::Inside},
-};
 
 NumberingStyle ToNumberStyle(std::uint32_t kind)
 {
@@ -252,6 +249,7 @@ constexpr std::uint32_t kIdGroup = MakeId("$con");
 constexpr std::uint32_t kIdColumns = MakeId("cold");
 constexpr std::uint32_t kIdAutoNumber = MakeId("atno");
 constexpr std::uint32_t kIdPageNumberPlace = MakeId("pgnp");
+constexpr std::uint32_t kIdNewNumber = MakeId("nwno");
 
 // Character codes of the text record.
 constexpr std::uint16_t kCodeLineBreak = 10;
@@ -525,6 +523,7 @@ private:
     void ReadControl(size_t index, HwpParagraph& paragraph, int shape, int depth);
     static void ReadAutoNumber(ByteSpan control, HwpParagraph& paragraph, int shape);
     void ReadPageNumberPlace(ByteSpan control);
+    static void ReadNewNumber(ByteSpan control, HwpParagraph& paragraph);
     void ReadTable(size_t index, HwpParagraph& paragraph, int position, int depth);
     void ReadDrawing(size_t index, HwpParagraph& paragraph, int position, int depth);
     static std::optional<HwpDrawing> ReadOutline(const Record& record, const ShapeComponent& shape, CSize box);
@@ -876,6 +875,8 @@ void CHwp5Parser::ReadControl(size_t index, HwpParagraph& paragraph, int shape, 
     {
     case kIdSection:
         m_outlineNumbering = FieldOr<std::uint16_t>(m_records[index].body, Offset::kSectionOutline, 0);
+        if (const std::uint16_t start = FieldOr<std::uint16_t>(m_records[index].body, Offset::kSectionPageStart, 0))
+            paragraph.newPageNumber = start;
         ReadPageSetup(index);
         break;
     case kIdTable: ReadTable(index, paragraph, position, depth); break;
@@ -891,6 +892,7 @@ void CHwp5Parser::ReadControl(size_t index, HwpParagraph& paragraph, int shape, 
     case kIdEndnote: ReadMarginList(index, m_content.notes, true, depth, nullptr); break;
     case kIdAutoNumber: ReadAutoNumber(m_records[index].body, paragraph, shape); break;
     case kIdPageNumberPlace: ReadPageNumberPlace(m_records[index].body); break;
+    case kIdNewNumber: ReadNewNumber(m_records[index].body, paragraph); break;
     default: break; // hidden comments, fields, the numbers of notes and objects and the rest are stepped over
     }
 }
@@ -919,14 +921,18 @@ void CHwp5Parser::ReadPageNumberPlace(ByteSpan control)
     if (std::exchange(m_pageNumberRead, true))
         return;
     const std::uint32_t properties = FieldOr<std::uint32_t>(control, Offset::kControlProperties, 0);
-    const std::uint32_t place = properties >> kPageNumberPlaceShift & kPageNumberPlaceMask;
-    if (place == 0 || place > kPageNumberPlaces.size())
-        return;
-    HwpPageNumberPlace& number = m_content.pageNumber.emplace();
-    std::tie(number.top, number.horizontal) = kPageNumberPlaces[place - 1];
-    number.style = ToNumberStyle(properties & kPageNumberStyleMask);
-    number.dashes = FieldOr<std::uint16_t>(control, Offset::kPageNumberPrefix, 0) == L'-' ||
-                    FieldOr<std::uint16_t>(control, Offset::kPageNumberSuffix, 0) == L'-';
+    m_content.pageNumber = MakePageNumberPlace(
+        properties >> kPageNumberPlaceShift & kPageNumberPlaceMask, ToNumberStyle(properties & kPageNumberStyleMask),
+        FieldOr<std::uint16_t>(control, Offset::kPageNumberPrefix, 0) == L'-' ||
+            FieldOr<std::uint16_t>(control, Offset::kPageNumberSuffix, 0) == L'-');
+}
+
+// Only a new number of the pages is kept: the editor numbers the notes itself, and captions carry their own text.
+void CHwp5Parser::ReadNewNumber(ByteSpan control, HwpParagraph& paragraph)
+{
+    const std::uint32_t properties = FieldOr<std::uint32_t>(control, Offset::kControlProperties, 0);
+    if ((properties & kNewNumberKindMask) == kAutoNumberOfPage)
+        paragraph.newPageNumber = std::max<int>(FieldOr<std::uint16_t>(control, Offset::kNewNumber, 1), 1);
 }
 
 void CHwp5Parser::ReadPageSetup(size_t index)

@@ -273,6 +273,24 @@ HwpParagraph& HwpParagraph::operator=(const HwpParagraph&) = default;
 HwpParagraph& HwpParagraph::operator=(HwpParagraph&&) noexcept = default;
 HwpParagraph::~HwpParagraph() = default;
 
+std::optional<HwpPageNumberPlace> MakePageNumberPlace(std::uint32_t code, NumberingStyle style, bool dashes)
+{
+    static constexpr std::array kPlaces = {
+        std::pair{true, PageNumberHorizontal::Left},    std::pair{true, PageNumberHorizontal::Center},
+        std::pair{true, PageNumberHorizontal::Right},   std::pair{false, PageNumberHorizontal::Left},
+        std::pair{false, PageNumberHorizontal::Center}, std::pair{false, PageNumberHorizontal::Right},
+        std::pair{true, PageNumberHorizontal::Outside}, std::pair{false, PageNumberHorizontal::Outside},
+        std::pair{true, PageNumberHorizontal::Inside},  std::pair{false, PageNumberHorizontal::Inside},
+    };
+    if (code == 0 || code > kPlaces.size())
+        return std::nullopt;
+    HwpPageNumberPlace place;
+    std::tie(place.top, place.horizontal) = kPlaces[code - 1];
+    place.style = style;
+    place.dashes = dashes;
+    return place;
+}
+
 bool IsBlank(const HwpParagraphs& paragraphs)
 {
     return std::ranges::all_of(paragraphs, [](const HwpParagraph& paragraph) {
@@ -445,6 +463,8 @@ void CHwpBuilder::FillBody(CLineList& lines, const HwpParagraphs& body, const st
             BreakBefore(lines, false); // the band of one column ends here even where its text is shorter
         if (nextBand != bands.end() && nextBand->firstParagraph == index)
             ++nextBand;
+        if (paragraph.newPageNumber)
+            m_body.GetPageNumberRestarts().push_back({lines.CountParagraphEnds(), *paragraph.newPageNumber});
         AddParagraph(lines, paragraph, 0);
     }
 }

@@ -14,7 +14,8 @@ struct CParaFormat;
 // Turns what an HWP reader found into a staging body: one page setup, the text in the first page's body frame (layout
 // pages it), tables, pictures and text boxes standing in the text or floating, and the header and footer texts.
 // The first page has a band for each set of columns that the file sets on it; the pages after it take the columns in
-// force where the first one ends.
+// force where the first one ends. The paragraphs from which the page numbers count again are left in the body for the
+// document, which knows their pages once it has laid them out.
 class CHwpBuilder
 {
 public:

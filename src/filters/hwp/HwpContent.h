@@ -283,6 +283,8 @@ struct HwpParagraph
     // The units of the text that show the number of the page they are drawn on; such a unit holds the editor's code
     // of a page number in its style.
     std::vector<int> pageNumbers;
+    // The pages count again from this number from the page on which the paragraph starts.
+    std::optional<int> newPageNumber;
 
     void Append(wchar_t code, int shape)
     {
@@ -313,6 +315,11 @@ struct HwpPageNumberPlace
     NumberingStyle style = NumberingStyle::Decimal;
     bool dashes = false; // the number stands between dashes
 };
+
+// The page number at the place of that code, which both formats number alike: 0 for none, then from 1 the top left,
+// centre and right, the same at the foot, the outer edge at the top and at the foot, then the inner edge at the top
+// and at the foot. None for a code of no place.
+std::optional<HwpPageNumberPlace> MakePageNumberPlace(std::uint32_t code, NumberingStyle style, bool dashes);
 
 struct HwpContent
 {

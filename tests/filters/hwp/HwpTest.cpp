@@ -1029,9 +1029,12 @@ constexpr int kPaperWidth = 11905;
 constexpr int kSideMargin = 1700;
 constexpr int kBodyTop = 1133 + 850;
 
-void PutPortraitPage(ByteVector& out)
+// The section's pages count from its start number; 0 goes on from the section before.
+void PutPortraitPage(ByteVector& out, std::uint16_t pageStart = 0)
 {
-    PutRecord(out, 71, 1, ControlHeader("secd"));
+    ByteVector definition = ControlHeader("secd");
+    SetU16(definition, 20, pageStart);
+    PutRecord(out, 71, 1, definition);
     ByteVector page = Sized(40);
     const std::uint32_t fields[] = {59528, 84188, 8504, 8504, 5668, 4252, 4252, 4252, 0, 0};
     for (std::size_t index = 0; index < 10; ++index)
@@ -1718,6 +1721,57 @@ TEST_F(Hwp5LayoutTest, PlacesThePageNumberWhereTheSectionSays)
     EXPECT_TRUE(upper.empty());
 }
 
+// A new number of the pages counts again from the page where its paragraph stands, also when that paragraph follows
+// another on its page, and a section may give its first page a number; a new number of the notes changes no page.
+TEST_F(Hwp5LayoutTest, NumbersPagesAgainFromANewNumber)
+{
+    const struct
+    {
+        std::uint16_t sectionStart;
+        std::uint32_t newNumberKind; // 0 the pages, 1 the footnotes
+        std::array<int, 3> shown;
+    } kCases[] = {
+        {0, 0, {1, 7, 8}},
+        {3, 0, {3, 7, 8}},
+        {3, 1, {3, 4, 5}},
+    };
+    for (const auto& test : kCases)
+    {
+        SCOPED_TRACE(test.sectionStart);
+        SCOPED_TRACE(test.newNumberKind);
+        ByteVector section;
+        PutParagraph(section, 0, Joined({ExtendedControl(2, "secd"), ExtendedControl(16, "foot"), Units(L"첫\r")}),
+                     {{0, 0}}, [&](ByteVector& out) {
+                         PutPortraitPage(out, test.sectionStart);
+                         PutRecord(out, 71, 1, ControlHeader("foot"));
+                         ByteVector list = Sized(34);
+                         SetU16(list, 0, 1);
+                         PutRecord(out, 72, 2, list);
+                         PutParagraph(out, 2, Joined({ExtendedControl(18, "atno"), Units(L"\r")}), {{0, 0}},
+                                      [](ByteVector& footer) { PutRecord(footer, 71, 3, AutoNumber(0, 0)); });
+                     });
+        PutParagraph(section, 0, Units(L"둘\r"), {{0, 0}}, {}, {0x4, kPlainParagraph});
+        PutParagraph(section, 0, Joined({ExtendedControl(21, "nwno"), Units(L"셋\r")}), {{0, 0}}, [&](ByteVector& out) {
+            ByteVector number = ControlHeader("nwno");
+            SetU32(number, 4, test.newNumberKind);
+            SetU16(number, 8, 7);
+            PutRecord(out, 71, 1, number);
+        });
+        PutParagraph(section, 0, Units(L"넷\r"), {{0, 0}}, {}, {0x4, kPlainParagraph});
+        ASSERT_TRUE(editor.Call<bool>(L"OpenFileDirect", WriteHwp5File(folder, 1, {section})));
+
+        CTavoWordDoc& document = editor.GetDocument();
+        ASSERT_EQ(document.GetBodyPages().GetCount(), 3);
+        for (const int page : {1, 2, 3})
+        {
+            EXPECT_EQ(document.GetDisplayPageNumber(page), test.shown[page - 1]) << page;
+            const CFrame* footer = document.GetBodyPages().GetPage(page)->GetFooterFrame();
+            ASSERT_NE(footer, nullptr) << page;
+            EXPECT_EQ(ShownPageNumbers(document, *footer, page), L'[' + std::to_wstring(test.shown[page - 1]) + L']');
+        }
+    }
+}
+
 // HWP 3.0 too: the automatic number of a page becomes the editor's page number, and a note's number is left out.
 TEST(Hwp3File, ReadsThePageNumberInTheText)
 {
@@ -1746,4 +1800,70 @@ TEST(Hwp3File, ReadsThePageNumberInTheText)
             EXPECT_TRUE(paragraph.pageNumbers.empty());
         }
     }
+}
+
+// HWP 3.0's place of the page number puts the number on every page where the file says, in its shape; the first place
+// counts, and a place of 0 or of a code past the known ones shows none.
+TEST(Hwp3File, PlacesThePageNumberWhereTheFileSays)
+{
+    HwpContent content;
+    content.body.push_back(MakeParagraph(content, L"쪽\t\t"));
+    const ByteVector written = WriteHwp3File(content);
+    const ByteVector tab = {9, 0, 0, 0, 0, 0, 9, 0};
+    const auto first = std::ranges::search(written, tab).begin();
+    ASSERT_NE(first, written.end());
+    const auto second = std::ranges::search(first + tab.size(), written.end(), tab.begin(), tab.end()).begin();
+    ASSERT_NE(second, written.end());
+    const auto withPlaces = [&](std::uint16_t place, std::uint16_t shape) {
+        ByteVector bytes = written;
+        const auto put = [&](auto at, std::uint16_t where, std::uint16_t how) {
+            const ByteVector control = {20, 0, static_cast<std::uint8_t>(where), 0, static_cast<std::uint8_t>(how), 0,
+                                        20, 0};
+            std::ranges::copy(control, bytes.begin() + (at - written.begin()));
+        };
+        put(first, place, shape);
+        put(second, 1, 0); // the top left, which the first place overrides
+        return bytes;
+    };
+    const struct
+    {
+        std::uint16_t place;
+        std::uint16_t shape;
+        std::optional<HwpPageNumberPlace> expected;
+    } kCases[] = {
+        {5, 0, HwpPageNumberPlace{false, PageNumberHorizontal::Center, NumberingStyle::Decimal, false}},
+        {3, 4, HwpPageNumberPlace{true, PageNumberHorizontal::Right, NumberingStyle::UpperRoman, true}},
+        {4, 2, HwpPageNumberPlace{false, PageNumberHorizontal::Left, NumberingStyle::LowerRoman, false}},
+        {8, 3, HwpPageNumberPlace{false, PageNumberHorizontal::Outside, NumberingStyle::Decimal, true}},
+        {6, 9, HwpPageNumberPlace{false, PageNumberHorizontal::Right, NumberingStyle::Decimal, false}},
+        {0, 0, std::nullopt},
+        {11, 0, std::nullopt},
+    };
+    for (const auto& test : kCases)
+    {
+        SCOPED_TRACE(test.place);
+        SCOPED_TRACE(test.shape);
+        const std::optional<HwpContent> read = ParseHwp3File(withPlaces(test.place, test.shape));
+        ASSERT_TRUE(read.has_value());
+        EXPECT_EQ(read->body.at(0).text, L"쪽");
+        ASSERT_EQ(read->pageNumber.has_value(), test.expected.has_value());
+        if (!test.expected)
+            continue;
+        EXPECT_EQ(read->pageNumber->top, test.expected->top);
+        EXPECT_EQ(read->pageNumber->horizontal, test.expected->horizontal);
+        EXPECT_EQ(read->pageNumber->style, test.expected->style);
+        EXPECT_EQ(read->pageNumber->dashes, test.expected->dashes);
+    }
+
+    // The reader shows it on the pages of the document it builds.
+    const CTempFolder folder;
+    CDocBody body;
+    ASSERT_TRUE(CHwp3Reader(body, nullptr).Read(folder.Write(L"number.hwp", withPlaces(3, 4))));
+    const CPageNumberEntry* entry = body.GetPageNumbering().GetEntry(0);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_TRUE(entry->IsShown());
+    EXPECT_EQ(entry->vertical, PageNumberVertical::Top);
+    EXPECT_EQ(entry->horizontal, PageNumberHorizontal::Right);
+    EXPECT_EQ(entry->numberFormat, NumberingStyle::UpperRoman);
+    EXPECT_EQ(entry->separator, L"-");
 }
