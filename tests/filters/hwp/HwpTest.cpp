@@ -596,6 +596,28 @@ TEST(Hwp3Reader, BuildsTheBodyAndFailsSoftly)
     EXPECT_FALSE(CGulReader::Read(folder.Write(L"old.gul", "GUL"), other));
 }
 
+// The text of an HWP 3.0 page starts at its left margin and below the top margin and the header's height, where the
+// writing program sets it; the gaps that the settings keep for a page border move nothing on a page without one.
+TEST(Hwp3Reader, StartsTheBodyBelowTheHeaderArea)
+{
+    HwpContent content;
+    content.page.left = content.page.right = 1701; // 30 mm
+    content.page.top = 1134;                       // 20 mm
+    content.page.header = content.page.bottom = content.page.footer = 850;
+    content.body.push_back(MakeParagraph(content, L"본문"));
+    const ByteVector bytes = WriteHwp3File(content);
+    ASSERT_NE(bytes.at(Hwp3::kSignatureSize + Hwp3::kPageBorderGaps), 0);
+
+    const CTempFolder folder;
+    CDocBody body;
+    ASSERT_TRUE(CHwp3Reader(body, nullptr).Read(folder.Write(L"margins.hwp", bytes)));
+    const CPage& page = *body.GetBodyPages().GetPage(1);
+    const CPoint textStart(1701, 1134 + 850);
+    EXPECT_EQ(page.GetBodyRect().TopLeft(), textStart);
+    EXPECT_EQ(page.GetBodyFrames().GetHead()->GetRect().TopLeft(), textStart);
+    EXPECT_EQ(page.GetHeaderOptions().edgeDistance, 1134);
+}
+
 TEST(Hwp5Reader, ReadsTextFormatsPageAndTables)
 {
     for (const std::uint32_t flags : {0u, 1u})
