@@ -1,12 +1,15 @@
-"""A rectangle drawn over the right of the first column of a two-column page, saved as ".doc" and reopened: a larger
-font carries its paragraph into the second column, and the rectangle goes with it but stays on the paper; Undo brings
-it back to where it was drawn."""
+"""A rectangle drawn over the right of the first column of a two-column page, saved as ".doc" and reopened: it comes
+back as a shape that text can be typed into, as every outline of a ".doc" does, so with the paragraph marks shown the
+mark of its empty paragraph stands in its middle and nowhere else inside it; a larger font carries its paragraph into
+the second column, and the rectangle goes with it but stays on the paper; Undo brings it back to where it was drawn."""
 
 from usersession import TEXT_AREA
 
 RECTANGLE_TOOL = (121, 720)
 SIZE_BOX = (243, 84)
 DRAWN = ((430, 440), (650, 560))
+# Pixels: a paragraph mark of 10 pt text is about 8 wide and high.
+MARK_SIZE = 12
 
 
 def upright_edges(picture, shortest=90, longest=300):
@@ -56,6 +59,19 @@ def run(user):
     sides = upright_edges(reopened)
     assert len(sides) == 2 and all(abs(a - b) <= 1 for a, b in zip(sides, drawn)), f"reopened at {sides}, not {drawn}"
     width = sides[1] - sides[0]
+    # The paragraph marks are shown, as they are by default: hiding them takes away the marks after the rows and, inside
+    # the rectangle, only the one mark in its middle.
+    user.menu("View", "Show/Hide", "Paragraph Marks")
+    unmarked = user.shot("unmarked")
+    assert not unmarked.same(reopened), "the reopened page shows no paragraph marks"
+    inside = (sides[0] + 3, DRAWN[0][1] + 3, sides[1] - 2, DRAWN[1][1] - 3)
+    mark = unmarked.difference(reopened, inside)
+    assert mark, "the reopened rectangle shows no paragraph mark"
+    assert mark[2] - mark[0] <= MARK_SIZE and mark[3] - mark[1] <= MARK_SIZE, f"more than one mark inside: {mark}"
+    off_x = (mark[0] + mark[2]) / 2 - (sides[0] + sides[1]) / 2
+    off_y = (mark[1] + mark[3]) / 2 - (DRAWN[0][1] + DRAWN[1][1]) / 2
+    assert abs(off_x) <= MARK_SIZE and abs(off_y) <= MARK_SIZE, f"the mark at {mark}, not in the middle"
+    user.menu("View", "Show/Hide", "Paragraph Marks")
     # The page's right edge, the rightmost line from the top of the text area to its bottom.
     paper_edge = max(reopened.rules(across=True))
 

@@ -1039,6 +1039,60 @@ TEST_F(WordSaveTest, AnObjectASliverFromTheMarginsKeepsTheTextOutOfTheSlivers)
     EXPECT_EQ(byTop.rbegin()->second, margins);
 }
 
+// A drawn rectangle holds no text: the file gives it no text id and no text box story, as other writers do for a
+// shape without text, while a drawn shape, which takes text, gets both.
+TEST_F(WordSaveTest, OnlyAShapeThatTakesTextGetsATextIdAndAStory)
+{
+    CTavoWordDoc& document = page.document;
+    CPage& first = *document.GetBodyPages().GetPage(1);
+    const CDrawDefaults& style = document.GetDrawDefaults();
+    constexpr int kRectangle = 1;
+    constexpr int kDiamond = 4;
+    constexpr int kTextIdProperty = 128;
+    std::unique_ptr<CFrame> rectangle =
+        page.engine.CreateRectangleFrame(first, CRect(3000, 2000, 6000, 3000), style, false);
+    std::unique_ptr<CFrame> diamond =
+        page.engine.CreateAutoshapeFrame(first, CRect(3000, 4000, 6000, 5000), kDiamond, style);
+    ASSERT_TRUE(rectangle && rectangle->GetFigure() && diamond && diamond->GetLines());
+    page.engine.PlaceFrame(first, std::move(rectangle), FramePlacement::Floating, PositionBase::Page);
+    page.engine.PlaceFrame(first, std::move(diamond), FramePlacement::Floating, PositionBase::Page);
+    const CString path = Save(L"textless.doc");
+
+    CComPtr<IStorage> storage;
+    ASSERT_TRUE(SUCCEEDED(
+        StgOpenStorage(path.c_str(), nullptr, STGM_READ | STGM_SHARE_DENY_WRITE, nullptr, 0, storage.Receive())));
+    CWordPropertySet properties;
+    CWordParser parser(*storage, properties);
+    ASSERT_TRUE(parser.Open());
+    std::vector<const CEscherShapeRecord*> shapes;
+    const auto collect = [&](const auto& self, const std::vector<std::unique_ptr<CEscherShapeRecord>>& list) -> void {
+        for (const std::unique_ptr<CEscherShapeRecord>& shape : list)
+        {
+            if (shape && !shape->background)
+                shapes.push_back(shape.get());
+            if (shape && shape->children)
+                self(self, *shape->children);
+        }
+    };
+    collect(collect, parser.shapes);
+    const auto ofType = [&](int type) -> const CEscherShapeRecord* {
+        const auto found =
+            std::ranges::find_if(shapes, [&](const CEscherShapeRecord* s) { return s->shapeType == type; });
+        return found == shapes.end() ? nullptr : *found;
+    };
+    const auto hasStory = [&](const CEscherShapeRecord& shape) {
+        return std::ranges::any_of(parser.textBoxes,
+                                   [&](const CWordFtxbxs& box) { return box.language == shape.shapeId; });
+    };
+    const CEscherShapeRecord* drawnRectangle = ofType(kRectangle);
+    const CEscherShapeRecord* drawnDiamond = ofType(kDiamond);
+    ASSERT_TRUE(drawnRectangle && drawnDiamond);
+    EXPECT_FALSE(drawnRectangle->FindProperty(kTextIdProperty));
+    EXPECT_FALSE(hasStory(*drawnRectangle));
+    EXPECT_TRUE(drawnDiamond->FindProperty(kTextIdProperty));
+    EXPECT_TRUE(hasStory(*drawnDiamond));
+}
+
 // A letter with a heading, a list of bold numbers, a table and a picture in its text, saved and opened again.
 TEST_F(WordSaveTest, AnOrdinaryLetterComesBackAsItWas)
 {

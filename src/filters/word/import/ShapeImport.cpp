@@ -608,10 +608,11 @@ std::unique_ptr<CFrame> CWordConverter::ImportTextShape(const CEscherShapeRecord
         frame->SetVerticalAlign(VerticalAlign::Center);
     if (!m_shapeHasStory)
     {
-        // A shape without text keeps an empty paragraph, in its middle; an outline of its own sets its insets. The
-        // file does not tell a rectangle or an oval that the editor drew, which holds no text, from a shape that has
-        // none yet: both come back as the nearest form, a shape that text can be typed into, as the editor's own
-        // shapes are, and that shows its paragraph mark as they do when the marks are shown.
+        // A shape without text keeps an empty paragraph, in its middle; an outline of its own sets its insets. Every
+        // outline comes back as a shape that text can be typed into, as the editor's own shapes are, and shows that
+        // paragraph's mark as they do when the marks are shown. So does a rectangle or an oval that the editor drew as
+        // a figure: the file sets it apart by giving it no text id and no text box story, as other writers do for a
+        // shape without text, but it is read as the shape of its outline, as every other shape is.
         CLine& line = *frame->GetLines()->AddTail(std::make_unique<CLine>());
         line.GetCells().AppendCell({0, kParagraphEndCode});
         line.SetFlags(LineFlag::NeedsLayout | LineFlag::ParagraphStart | LineFlag::ParagraphEnd);
