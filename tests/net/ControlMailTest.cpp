@@ -501,3 +501,38 @@ TEST_F(ControlMailTest, AReceivedMessageSavedAgainKeepsItsSenderRecipientsAndSub
     ASSERT_TRUE(editor.Call<bool>(L"SaveFileDirect", folder.PathOf(L"new.eml"), CString(L"MHT")));
     EXPECT_EQ(folder.Read(L"new.eml").find("From:"), std::string::npos);
 }
+
+// A received picture that the page shows and that is attached too, in one part, is saved as it came: opened again, the
+// attachment keeps its name, and the picture is in the message once.
+TEST_F(ControlMailTest, APictureShownAndAttachedKeepsItsNameWhenSavedAndOpenedAgain)
+{
+    constexpr std::string_view kGif = "GIF89a\x01\x00\x01\x00\x80\x00\x00\xFF\xFF\xFF\x00\x00\x00!\xF9\x04\x01\x00\x00"
+                                      "\x00\x00,\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00;";
+    const std::string received = "From: a@example.test\r\nSubject: harbour\r\nMIME-Version: 1.0\r\n"
+                                 "Content-Type: multipart/related; boundary=\"rel\"\r\n\r\n"
+                                 "--rel\r\nContent-Type: text/html; charset=\"utf-8\"\r\n\r\n"
+                                 "<p>noon</p><p><img src=\"cid:pic@example.test\"></p>\r\n"
+                                 "--rel\r\nContent-Type: image/gif\r\nContent-Transfer-Encoding: base64\r\n"
+                                 "Content-Disposition: attachment; filename=\"harbour.gif\"\r\n"
+                                 "Content-Id: <pic@example.test>\r\n\r\n" +
+                                 ToUtf8(Base64Encode(AsBytes(kGif))) + "\r\n--rel--\r\n";
+    CString path = folder.Write(L"harbour.eml", received);
+    for (int round = 0; round < 2; ++round)
+    {
+        CHostedEditor reader;
+        ASSERT_TRUE(reader.Call<bool>(L"OpenFileDirect", path)) << round;
+        const CAttachFileList& attached = reader.GetDocument().GetAttachments();
+        ASSERT_EQ(attached.GetCount(), 1) << round;
+        EXPECT_EQ(GetFileNameOf(attached.GetAt(0)), L"harbour.gif") << round;
+        EXPECT_EQ(reader.GetDocument().GetPictures().GetEntries().size(), 1u) << round;
+
+        path = folder.PathOf(round == 0 ? L"saved.eml" : L"again.eml");
+        ASSERT_TRUE(reader.Call<bool>(L"SaveFileDirect", path, CString(L"MHT"))) << round;
+        CPeer parser("mime_check.py", {CPeer::GetHostPath(path)});
+        const std::vector<std::string> tree = parser.ReadUntil("end");
+        const auto pictures = std::ranges::count_if(
+            tree, [](const std::string& line) { return line.find(" image/gif - harbour.gif ") != std::string::npos; });
+        EXPECT_EQ(pictures, 1) << round << testing::PrintToString(tree);
+        EXPECT_EQ(tree.back(), "defects 0") << round;
+    }
+}

@@ -156,6 +156,45 @@ TEST_F(MimeWriterTest, AttachmentsAndPicturesNestTheRelatedLevel)
     EXPECT_EQ(tree[8], "defects 0");
 }
 
+// A picture that the page shows and that is attached too goes out once, shown and attached, as a received mail holds
+// it; a file of its name with other bytes is another file.
+TEST_F(MimeWriterTest, APictureThatIsAttachedTooIsOnePart)
+{
+    const CLocalFileList pictures = Pictures({L"a.gif"});
+    const CString shown = pictures.GetAt(0)->GetLocalPath();
+    const CString contentId = pictures.GetAt(0)->GetContentId();
+    const CTempFolder elsewhere;
+    const CTempFolder another;
+    const struct
+    {
+        const char* what;
+        CString attached;
+        bool joined;
+    } cases[] = {
+        {"the shown file", shown, true},
+        {"a copy of it", elsewhere.Write(L"A.GIF", ReadFileBytes(shown).value()), true},
+        {"another file of its name", another.Write(L"a.gif", "GIF89a other"), false},
+    };
+    for (const auto& [what, attached, joined] : cases)
+    {
+        const std::vector<CString> attachments = {attached};
+        CMimeWriter writer(L"<img src=\"cid:" + contentId + L"\">", pictures, attachments, L"utf-8");
+        const CString message = writer.ComposeMessage();
+        const std::vector<std::string> tree = ParseIndependently(m_folder, message);
+        ASSERT_FALSE(tree.empty()) << what;
+        EXPECT_EQ(tree.back(), "defects 0") << what;
+        const auto gifs = std::ranges::count_if(
+            tree, [](const std::string& line) { return line.find(" image/gif ") != std::string::npos; });
+        EXPECT_EQ(gifs, joined ? 1 : 2) << what << testing::PrintToString(tree);
+        EXPECT_TRUE(tree[0].starts_with(joined ? "part 0 multipart/related" : "part 0 multipart/mixed")) << what;
+        EXPECT_EQ(message.Contains(L"Content-Disposition: attachment;\r\n\tfilename=\"a.gif\"\r\nContent-ID: <" +
+                                   contentId + L">\r\n"),
+                  joined)
+            << what << "\n"
+            << ToUtf8(message);
+    }
+}
+
 TEST_F(MimeWriterTest, AttachmentPartsOfSingleFiles)
 {
     const CString path = m_folder.Write(L"\ud55c.tvd", "TVD");

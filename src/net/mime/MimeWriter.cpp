@@ -46,6 +46,17 @@ bool IsEmptyFile(const CString& path)
     const std::optional<ByteVector> bytes = ReadFileBytes(path);
     return bytes && bytes->empty();
 }
+
+// One file by its name and its bytes, wherever it lies: the page may show a copy of the attached file.
+bool IsSameFile(const CLocalFileEntry& picture, const CLocalFileEntry& attachment)
+{
+    if (ToLower(picture.GetFileName()) != ToLower(attachment.GetFileName()))
+        return false;
+    if (ToLower(picture.GetLocalPath()) == ToLower(attachment.GetLocalPath()))
+        return true;
+    const std::optional<ByteVector> shown = ReadFileBytes(picture.GetLocalPath());
+    return shown && shown == ReadFileBytes(attachment.GetLocalPath());
+}
 } // namespace
 
 CMimeWriter::CMimeWriter(CTavoWordDoc& document) : m_randomBase(rand())
@@ -71,6 +82,7 @@ CMimeWriter::CMimeWriter(CTavoWordDoc& document) : m_randomBase(rand())
     std::ranges::copy_if(attached, std::back_inserter(confirmed),
                          [&](const CString& path) { return attached.IsConfirmed(path); });
     AddAttachments(confirmed);
+    JoinAttachedPictures();
     m_hasContent = true;
 }
 
@@ -80,6 +92,7 @@ CMimeWriter::CMimeWriter(CString html, const CLocalFileList& related, std::span<
 {
     m_related.AppendCopies(related);
     AddAttachments(attachments);
+    JoinAttachedPictures();
     m_hasContent = true;
 }
 
@@ -90,6 +103,30 @@ void CMimeWriter::AddAttachments(std::span<const CString> paths)
         if (!path.IsEmpty() && FileExists(path))
             m_attachments.AddFile(path, path, true);
     }
+}
+
+// A received mail may show a picture and attach it in one part. Written as two parts of one name, it would read back
+// as two files, and the attached one would be renamed to keep them apart; so the picture keeps one part, with its
+// content id and its file name, and is no longer a part of its own among the attachments.
+void CMimeWriter::JoinAttachedPictures()
+{
+    CLocalFileList separate;
+    for (const CLocalFileEntry& attachment : m_attachments)
+    {
+        const auto picture = std::ranges::find_if(m_related, [&](const CLocalFileEntry& entry) {
+            return !IsAttachedPicture(entry) && IsSameFile(entry, attachment);
+        });
+        if (picture != m_related.end())
+            m_attachedPictures.insert(ToLower(picture->GetLocalPath()));
+        else
+            separate.AddCopy(attachment);
+    }
+    m_attachments = std::move(separate);
+}
+
+bool CMimeWriter::IsAttachedPicture(const CLocalFileEntry& entry) const
+{
+    return !entry.IsAttachment() && m_attachedPictures.contains(ToLower(entry.GetLocalPath()));
 }
 
 CString CMimeWriter::MakeBoundary(int counter)
@@ -128,9 +165,9 @@ CString CMimeWriter::BuildFilePart(const CLocalFileEntry& entry) const
     CString headers = ContentTypeLine(entry.GetContentType()) + kCrLf;
     headers += L"\tname=\"" + name + L"\"\r\n";
     headers += L"Content-Transfer-Encoding: base64\r\n";
-    if (entry.IsAttachment())
+    if (entry.IsAttachment() || IsAttachedPicture(entry))
         headers += L"Content-Disposition: attachment;\r\n\tfilename=\"" + name + L"\"\r\n";
-    else if (!entry.GetContentId().IsEmpty())
+    if (!entry.IsAttachment() && !entry.GetContentId().IsEmpty())
         headers += L"Content-ID: <" + entry.GetContentId() + L">\r\n";
     headers += kCrLf;
     const CString data = Base64EncodeFile(entry.GetLocalPath());

@@ -30,6 +30,8 @@ public:
 
 private:
     void AddAttachments(std::span<const CString> paths);
+    void JoinAttachedPictures();
+    bool IsAttachedPicture(const CLocalFileEntry& entry) const;
     CString ComposeParts(const CString& boundary, CLocalFileList& files) const;
 
     bool m_hasContent = false;
@@ -40,6 +42,8 @@ private:
     CString m_charset;
     CLocalFileList m_related;
     CLocalFileList m_attachments;
+    // The local paths, in lower case, of the pictures that are attached as well: each goes out as one part.
+    std::unordered_set<CString> m_attachedPictures;
     CString m_html;
 };
 
