@@ -276,11 +276,11 @@ CParaFormat CHwpBuilder::ToParaFormat(const HwpParaShape& shape)
 {
     CParaFormat format;
     format.alignment = ToParaAlign(shape.align);
+    // The first line begins at the left margin, and a negative indent moves the following lines in, as the format has
+    // it.
     format.leftIndent = std::max(shape.leftMargin, 0);
     format.rightIndent = std::max(shape.rightMargin, 0);
     format.firstIndent = shape.indent;
-    if (shape.indent < 0)
-        format.leftIndent += -shape.indent;
     format.spaceBefore = std::max(shape.spaceBefore, 0);
     format.spaceAfter = std::max(shape.spaceAfter, 0);
     format.lineSpacingKind = ToSpacingKind(shape.spacingKind);
@@ -788,6 +788,10 @@ std::wstring CHwpBuilder::SetBulletHead(const HwpParaHead& head, int size, CPara
     // The head is as wide as a full-width character of the bullet's size, whatever the bullet's own advance.
     const int width = std::max(size + head.widthAdjust, 0);
     const int gap = std::max(head.distanceIsLength ? head.distance : head.distance * size / kWholePercent, 0);
+    // Stops are counted from the frame's edge, and a centred or right-aligned line does not start there: its bullet is
+    // followed by a space.
+    if (format.alignment == ParaAlign::Center || format.alignment == ParaAlign::Right)
+        return {kBulletMark, kSpaceCode};
     const int start = format.leftIndent + std::max(format.firstIndent, 0); // of the first line, from the inner edge
     std::wstring text;
     const auto stop = [&](int position, TabKind kind) {

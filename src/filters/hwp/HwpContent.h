@@ -60,7 +60,7 @@ enum class HwpHeading
 struct HwpParaShape
 {
     HwpAlign align = HwpAlign::Justify;
-    int leftMargin = 0;
+    int leftMargin = 0; // where the first line begins
     int rightMargin = 0;
     int indent = 0; // positive moves the first line in, negative hangs the others by that much
     int spaceBefore = 0;

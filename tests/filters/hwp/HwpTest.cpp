@@ -732,7 +732,8 @@ TEST(Hwp5Reader, NumbersListsByLevelAndShowsBullets)
     EXPECT_EQ(numbering.GetLevel(0)->style, NumberingStyle::Decimal);
     EXPECT_EQ(numbering.GetLevel(1)->style, NumberingStyle::HangulSyllable);
     EXPECT_EQ(numbering.GetLevel(1)->FormatText(2), L"나)");
-    EXPECT_EQ(numbering.GetLevel(0)->leftIndent, 200);
+    EXPECT_EQ(numbering.GetLevel(0)->leftIndent, 0); // the first line at the margin, the others hanging
+    EXPECT_EQ(numbering.GetLevel(0)->firstIndent, -200);
     const CListDef& bullets = *body.GetListDefs().GetDef(2 - numberDef);
     EXPECT_TRUE(bullets.IsBulletList());
     EXPECT_EQ(bullets.GetLevel(0)->FormatText(1), L"l"); // a black circle in the symbol face
@@ -761,6 +762,8 @@ TEST(Hwp5Reader, SetsBulletsInTheirHeads)
         {0x8, 0, 50, 0xFFFFFFFF, 0xF09F, L"\x9F\t", {{360}}, -360, L"Wingdings", false},
         {0x1 | 0x10, 1000, 500, 0xFFFFFFFF, L'-', L"\t-\t", {{220, 0, TabKind::Center}, {540}}, 0, L"굴림", false},
         {0x2, 0, 25, 1, L'\u25B6', L"\t\u25B6\t", {{240, 0, TabKind::Right}, {300}}, 0, L"굴림", true},
+        // In a centred paragraph (the last one) stops would not count from the line's start.
+        {0x8, 0, 50, 0xFFFFFFFF, 0xF06C, L"l ", {}, 0, L"Wingdings", false},
     };
     ByteVector docInfo = DocInfo();
     for (const Case& test : cases)
@@ -777,7 +780,7 @@ TEST(Hwp5Reader, SetsBulletsInTheirHeads)
     for (std::uint16_t id = 1; id <= std::size(cases); ++id)
     {
         ByteVector para = Sized(54);
-        SetU32(para, 0, 1 << 2 | 3 << 23); // flush left, a bullet
+        SetU32(para, 0, (id == std::size(cases) ? 3 : 1) << 2 | 3 << 23); // flush left or centred, a bullet
         SetU16(para, 30, id);
         SetU32(para, 50, 160);
         PutRecord(docInfo, 25, 0, para);
