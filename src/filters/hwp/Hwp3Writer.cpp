@@ -101,7 +101,7 @@ HwpParaShape CContentExtractor::ToParaShape(const CParaFormat& format)
     default: shape.align = HwpAlign::Justify; break;
     }
     shape.indent = format.firstIndent;
-    shape.leftMargin = format.firstIndent < 0 ? std::max(format.leftIndent + format.firstIndent, 0) : format.leftIndent;
+    shape.leftMargin = format.leftIndent;
     shape.rightMargin = format.rightIndent;
     shape.spaceBefore = format.spaceBefore;
     shape.spaceAfter = format.spaceAfter;

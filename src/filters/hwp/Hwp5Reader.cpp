@@ -104,8 +104,11 @@ constexpr size_t kAutoNumberPrefix = 12; // of an automatic number, after its pr
 constexpr size_t kAutoNumberSuffix = 14;
 constexpr size_t kPageNumberPrefix = 10; // of the page number's place, after its properties and own symbol
 constexpr size_t kPageNumberSuffix = 12;
-constexpr size_t kHeadInfoSize = 12; // what a numbering level or a bullet says of its number before its text
-constexpr size_t kFlags = 36;        // of the file header
+constexpr size_t kHeadInfoSize = 12;   // what a numbering level or a bullet says of its number before its text
+constexpr size_t kHeadWidthAdjust = 4; // of that head, after its properties
+constexpr size_t kHeadDistance = 6;
+constexpr size_t kHeadCharShape = 8;
+constexpr size_t kFlags = 36; // of the file header
 } // namespace Offset
 
 constexpr size_t kPageDefSize = 40;
@@ -142,6 +145,12 @@ enum ColumnBits : std::uint16_t
 constexpr std::uint32_t kHeadingShift = 23;
 constexpr std::uint32_t kHeadingLevelShift = 25;
 constexpr std::uint32_t kNumberStyleShift = 5; // of a numbering level's head
+// Of the properties of a head: how the bullet or number stands in its width, whether the following lines hang, and
+// whether the distance to the text is a length rather than a percentage of the size.
+constexpr std::uint32_t kHeadAlignMask = 0x3;
+constexpr std::uint32_t kHeadAutoIndent = 0x8;
+constexpr std::uint32_t kHeadDistanceIsLength = 0x10;
+constexpr std::uint32_t kHeadOwnShape = 0xFFFFFFFF; // the char shape of a head that takes the paragraph's
 constexpr std::uint32_t kNumberStyleMask = 0x1F;
 // The styles of the file's number kinds, in the order of their codes; the kinds the editor has no style for count in
 // the nearest one it has.
@@ -515,7 +524,8 @@ private:
     HwpCharShape ToCharShape(ByteSpan body) const;
     static HwpParaShape ToParaShape(ByteSpan body);
     static HwpNumbering ToNumbering(ByteSpan body);
-    static wchar_t ToBullet(ByteSpan body);
+    HwpBullet ToBullet(ByteSpan body) const;
+    HwpParaHead ToParaHead(ByteSpan body) const;
     size_t SubtreeEnd(size_t index) const;
     size_t ReadParagraphs(size_t index, size_t end, std::uint32_t level, size_t count, HwpParagraphs& out, int depth);
     size_t ReadList(size_t index, size_t end, HwpParagraphs& out, int depth);
@@ -721,9 +731,27 @@ HwpNumbering CHwp5Parser::ToNumbering(ByteSpan body)
     return numbering;
 }
 
-wchar_t CHwp5Parser::ToBullet(ByteSpan body)
+HwpBullet CHwp5Parser::ToBullet(ByteSpan body) const
 {
-    return static_cast<wchar_t>(FieldOr<std::uint16_t>(body, Offset::kHeadInfoSize, 0));
+    return {static_cast<wchar_t>(FieldOr<std::uint16_t>(body, Offset::kHeadInfoSize, 0)), ToParaHead(body)};
+}
+
+// A head: its properties, the adjustment of its width, its distance to the text and its char shape.
+HwpParaHead CHwp5Parser::ToParaHead(ByteSpan body) const
+{
+    HwpParaHead head;
+    const std::uint32_t properties = FieldOr<std::uint32_t>(body, 0, kHeadAutoIndent);
+    static constexpr std::array kAligns = {HwpAlign::Left, HwpAlign::Center, HwpAlign::Right, HwpAlign::Left};
+    head.align = kAligns[properties & kHeadAlignMask];
+    head.autoIndent = properties & kHeadAutoIndent;
+    head.distanceIsLength = properties & kHeadDistanceIsLength;
+    head.widthAdjust = ToTwips(FieldOr<std::int16_t>(body, Offset::kHeadWidthAdjust, 0), kUnitsPerTwip);
+    const std::int16_t distance = FieldOr<std::int16_t>(body, Offset::kHeadDistance, head.distance);
+    head.distance = head.distanceIsLength ? ToTwips(distance, kUnitsPerTwip) : distance;
+    if (const std::uint32_t shape = FieldOr<std::uint32_t>(body, Offset::kHeadCharShape, kHeadOwnShape);
+        shape != kHeadOwnShape)
+        head.charShape = MapCharShape(shape);
+    return head;
 }
 
 int CHwp5Parser::MapCharShape(std::uint32_t id) const

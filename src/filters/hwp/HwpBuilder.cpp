@@ -10,7 +10,6 @@
 #include "imaging/codecs/Picture.h"
 #include "model/DocBody.h"
 #include "model/font/HangulFaces.h"
-#include "model/font/SymbolText.h"
 #include "model/font/SystemFontList.h"
 #include "model/frame/PictureFrame.h"
 #include "model/page/ColumnSet.h"
@@ -215,6 +214,7 @@ constexpr int kImportedListStyleFlags = 11;
 constexpr wchar_t kFirstSymbolBullet = 0xF000;
 constexpr wchar_t kLastSymbolBullet = 0xF0FF;
 constexpr std::wstring_view kBulletSymbolFace = L"Wingdings";
+constexpr int kWholePercent = 100;
 
 // The level (from 0) whose number stands at `at` of a format; none for a literal character.
 std::optional<int> PlaceholderAt(std::wstring_view format, size_t at)
@@ -225,11 +225,16 @@ std::optional<int> PlaceholderAt(std::wstring_view format, size_t at)
     return level >= 0 && level < kHwpListLevels ? std::optional(level) : std::nullopt;
 }
 
-// The bullet as a character that any face with it draws.
-wchar_t ShownBullet(wchar_t bullet)
+bool IsSymbolBullet(wchar_t bullet)
 {
-    return bullet >= kFirstSymbolBullet && bullet <= kLastSymbolBullet ? GetSymbolTextCode(kBulletSymbolFace, bullet)
-                                                                       : bullet;
+    return bullet >= kFirstSymbolBullet && bullet <= kLastSymbolBullet;
+}
+
+// The bullet as its cell holds it: a bullet of the symbol face's range as that face's own code, which its cell is set
+// in, and any other as its character.
+wchar_t BulletCellCode(wchar_t bullet)
+{
+    return IsSymbolBullet(bullet) ? static_cast<wchar_t>(bullet - kFirstSymbolBullet) : bullet;
 }
 
 // A face that is not installed is shown in an installed Hangul face of the kind that its name tells (a gothic face for
@@ -329,11 +334,11 @@ CParaFormat CHwpBuilder::ToParaFormat(const HwpParaShape& shape)
 {
     CParaFormat format;
     format.alignment = ToParaAlign(shape.align);
+    // The first line begins at the left margin, and a negative indent moves the following lines in, as the format has
+    // it.
     format.leftIndent = std::max(shape.leftMargin, 0);
     format.rightIndent = std::max(shape.rightMargin, 0);
     format.firstIndent = shape.indent;
-    if (shape.indent < 0)
-        format.leftIndent += -shape.indent;
     format.spaceBefore = std::max(shape.spaceBefore, 0);
     format.spaceAfter = std::max(shape.spaceAfter, 0);
     format.lineSpacingKind = ToSpacingKind(shape.spacingKind);
@@ -569,12 +574,12 @@ std::uint16_t CHwpBuilder::GetFormatIndex(int shape)
 void CHwpBuilder::AddParagraph(CLineList& lines, const HwpParagraph& paragraph, int depth)
 {
     auto line = std::make_unique<CLine>();
-    const CParaFormat paraFormat = ToParaFormat(paragraph.paraShape);
-    line->SetParaFormatIndex(m_body.GetParaFormats().FindOrAdd(paraFormat));
+    CParaFormat paraFormat = ToParaFormat(paragraph.paraShape);
     line->SetFlag(LineFlag::ParagraphStart | LineFlag::ParagraphEnd);
     CCharCellArray& cells = line->GetCells();
     int lastShape = m_content->charShapes.empty() ? -1 : 0;
     AddListNumber(*line, paragraph, paraFormat, paragraph.shapes.empty() ? lastShape : paragraph.shapes.front());
+    line->SetParaFormatIndex(m_body.GetParaFormats().FindOrAdd(paraFormat));
     const int numberCells = cells.GetCount();
     auto pageNumber = paragraph.pageNumbers.begin(); // in the order of the text
     for (size_t unit = 0; unit < paragraph.text.size(); ++unit)
@@ -801,10 +806,14 @@ void CHwpBuilder::AnchorObject(CLine& line, int index, std::unique_ptr<CFrame> f
     added->SetAnchor(&line, index);
 }
 
-void CHwpBuilder::AddListNumber(CLine& line, const HwpParagraph& paragraph, const CParaFormat& format, int shape)
+void CHwpBuilder::AddListNumber(CLine& line, const HwpParagraph& paragraph, CParaFormat& format, int shape)
 {
-    const int numberFormat = GetFormatIndex(shape);
-    const std::optional<ListNumber> number = MakeListNumber(paragraph.paraShape, format, numberFormat);
+    const HwpBullet* bullet = FindBullet(paragraph.paraShape);
+    const int numberFormat = bullet ? GetBulletFormat(*bullet, shape) : GetFormatIndex(shape);
+    std::wstring head;
+    if (bullet && bullet->code)
+        head = SetBulletHead(bullet->head, m_body.GetCharFormats().GetAt(numberFormat).wideSize, format);
+    const std::optional<ListNumber> number = MakeListNumber(paragraph.paraShape, format, numberFormat, head);
     if (!number)
         return;
     for (const wchar_t code : number->text)
@@ -816,8 +825,56 @@ void CHwpBuilder::AddListNumber(CLine& line, const HwpParagraph& paragraph, cons
     line.SetListDefNumber(number->listDefId);
 }
 
+const HwpBullet* CHwpBuilder::FindBullet(const HwpParaShape& shape) const
+{
+    const size_t id = static_cast<size_t>(shape.headingId);
+    return shape.heading == HwpHeading::Bullet && id >= 1 && id <= m_content->bullets.size()
+               ? &m_content->bullets[id - 1]
+               : nullptr;
+}
+
+std::uint16_t CHwpBuilder::GetBulletFormat(const HwpBullet& bullet, int textShape)
+{
+    const std::uint16_t index = GetFormatIndex(bullet.head.charShape >= 0 ? bullet.head.charShape : textShape);
+    if (!IsSymbolBullet(bullet.code))
+        return index;
+    CCharFormat format = m_body.GetCharFormats().GetAt(index);
+    format.latinFont = m_body.GetFonts().AddFont(kBulletSymbolFace);
+    return static_cast<std::uint16_t>(m_body.GetCharFormats().FindOrAdd(format));
+}
+
+std::wstring CHwpBuilder::SetBulletHead(const HwpParaHead& head, int size, CParaFormat& format)
+{
+    // The head is as wide as a full-width character of the bullet's size, whatever the bullet's own advance.
+    const int width = std::max(size + head.widthAdjust, 0);
+    const int gap = std::max(head.distanceIsLength ? head.distance : head.distance * size / kWholePercent, 0);
+    // Stops are counted from the frame's edge, and a centred or right-aligned line does not start there: its bullet is
+    // followed by a space.
+    if (format.alignment == ParaAlign::Center || format.alignment == ParaAlign::Right)
+        return {kBulletMark, kSpaceCode};
+    const int start = format.leftIndent + std::max(format.firstIndent, 0); // of the first line, from the inner edge
+    std::wstring text;
+    const auto stop = [&](int position, TabKind kind) {
+        // A stop at the line's start would not move the pen; the bullet then stands there.
+        if (position > 0 && format.AddTab(position, 0, kind))
+            text += kTabCode;
+    };
+    if (head.align == HwpAlign::Center)
+        stop(start + width / 2, TabKind::Center);
+    else if (head.align == HwpAlign::Right)
+        stop(start + width, TabKind::Right);
+    text += kBulletMark;
+    stop(start + width + gap, TabKind::Left);
+    if (text.back() != kTabCode)
+        text += kSpaceCode;
+    if (head.autoIndent && format.firstIndent == 0)
+        format.firstIndent = -(width + gap); // the following lines start under the text
+    return text;
+}
+
 std::optional<CHwpBuilder::ListNumber> CHwpBuilder::MakeListNumber(const HwpParaShape& shape,
-                                                                   const CParaFormat& paragraph, int format)
+                                                                   const CParaFormat& paragraph, int format,
+                                                                   std::wstring_view bulletHead)
 {
     const bool bullet = shape.heading == HwpHeading::Bullet;
     const size_t id = static_cast<size_t>(shape.headingId);
@@ -828,7 +885,11 @@ std::optional<CHwpBuilder::ListNumber> CHwpBuilder::MakeListNumber(const HwpPara
     ListNumber number;
     number.level = bullet ? 0 : std::clamp(shape.headingLevel, 0, kHwpListLevels - 1);
     if (bullet)
-        number.text = ShownBullet(m_content->bullets[id - 1]);
+    {
+        const wchar_t code = BulletCellCode(m_content->bullets[id - 1].code);
+        if (code)
+            std::ranges::replace_copy(bulletHead, std::back_inserter(number.text), kBulletMark, code);
+    }
     else
     {
         // A level counts on from its last paragraph until a paragraph of a level above it starts it again.
@@ -845,7 +906,8 @@ std::optional<CHwpBuilder::ListNumber> CHwpBuilder::MakeListNumber(const HwpPara
     }
     if (number.text.empty())
         return std::nullopt;
-    number.text += kSpaceCode; // the gap between the number and the text
+    if (!bullet)
+        number.text += kSpaceCode; // the gap between the number and the text
     if (!count.listDefId)
         count.listDefId = MakeListDef(shape, paragraph, format);
     number.listDefId = count.listDefId;
@@ -891,7 +953,7 @@ int CHwpBuilder::MakeListDef(const HwpParaShape& shape, const CParaFormat& parag
         entry.firstIndent = paragraph.firstIndent;
         entry.leftIndent = paragraph.leftIndent;
         entry.style = NumberingStyle::Bullet;
-        entry.bulletChar = ListBulletCode(ShownBullet(m_content->bullets[shape.headingId - 1]));
+        entry.bulletChar = ListBulletCode(BulletCellCode(m_content->bullets[shape.headingId - 1].code));
         def.SetLevel(0, entry);
         return m_body.GetListDefs().Add(std::move(def)) + 1;
     }

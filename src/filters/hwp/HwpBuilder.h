@@ -74,10 +74,20 @@ private:
         std::optional<int> itemNumber; // of the first paragraph of a level
         int listDefId = 0;
     };
-    std::optional<ListNumber> MakeListNumber(const HwpParaShape& shape, const CParaFormat& paragraph, int format);
+    static constexpr wchar_t kBulletMark = 0xFFFF; // in a head's text, where the bullet stands
+    // A bullet's head is the text `bulletHead`.
+    std::optional<ListNumber> MakeListNumber(const HwpParaShape& shape, const CParaFormat& paragraph, int format,
+                                             std::wstring_view bulletHead);
+    const HwpBullet* FindBullet(const HwpParaShape& shape) const;
+    // The format of a bullet's cell: its own char shape's, or else that of the text after it, in the symbol face for a
+    // bullet of that face.
+    std::uint16_t GetBulletFormat(const HwpBullet& bullet, int textShape);
+    // Sets the tab stops that place a bullet of `size` twips in its head and the text after the head's gap, and the
+    // indents of a head that hangs the following lines; returns the head's text, with kBulletMark for the bullet.
+    static std::wstring SetBulletHead(const HwpParaHead& head, int size, CParaFormat& format);
     static std::wstring FormatListNumber(const HwpNumbering& numbering, const ListCount& count, int level);
     int MakeListDef(const HwpParaShape& shape, const CParaFormat& paragraph, int format) const;
-    void AddListNumber(CLine& line, const HwpParagraph& paragraph, const CParaFormat& format, int shape);
+    void AddListNumber(CLine& line, const HwpParagraph& paragraph, CParaFormat& format, int shape);
 
     CDocBody& m_body;
     const HwpContent* m_content = nullptr;

@@ -60,7 +60,7 @@ enum class HwpHeading
 struct HwpParaShape
 {
     HwpAlign align = HwpAlign::Justify;
-    int leftMargin = 0;
+    int leftMargin = 0; // where the first line begins
     int rightMargin = 0;
     int indent = 0; // positive moves the first line in, negative hangs the others by that much
     int spaceBefore = 0;
@@ -76,6 +76,26 @@ struct HwpParaShape
 
 // How many levels a numbering has.
 constexpr int kHwpListLevels = 7;
+
+// How the bullet or number in front of a paragraph is set: it stands in a head of its own width, which the text
+// follows after a gap.
+struct HwpParaHead
+{
+    HwpAlign align = HwpAlign::Left; // of the bullet or number in the head: Left, Center or Right
+    bool autoIndent = true;          // the paragraph's following lines start where its text does
+    int widthAdjust = 0;             // twips added to the head's width
+    int distance = 50;               // from the head to the text: percent of the size, or twips
+    bool distanceIsLength = false;
+    int charShape = -1; // of HwpContent::charShapes; -1: that of the paragraph's text
+
+    bool operator==(const HwpParaHead&) const = default;
+};
+
+struct HwpBullet
+{
+    wchar_t code = 0; // the character the bullet shows
+    HwpParaHead head;
+};
 
 // One level of a numbering. Its format is the text in front of the paragraph, where "^1" to "^7" stand for the
 // numbers of those levels, each in the style of its own level.
@@ -326,7 +346,7 @@ struct HwpContent
     HwpPageSetup page;
     std::vector<HwpCharShape> charShapes;
     std::vector<HwpNumbering> numberings;
-    std::vector<wchar_t> bullets; // the character each bullet shows
+    std::vector<HwpBullet> bullets;
     HwpParagraphs body;
     HwpParagraphs headers;
     HwpParagraphs footers;

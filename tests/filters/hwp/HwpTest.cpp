@@ -708,14 +708,14 @@ TEST(Hwp5Reader, NumbersListsByLevelAndShowsBullets)
     constexpr std::uint16_t kFirst = 2, kSecond = 3, kBullet = 4, kCut = 5, kMissing = 6;
     const std::pair<std::uint16_t, std::wstring_view> paragraphs[] = {
         {kFirst, L"1. one"},     {kSecond, L"가) a"},           {kSecond, L"나) b"},   {kFirst, L"2. two"},
-        {kSecond, L"가) again"}, {kPlainParagraph, L"between"}, {kFirst, L"3. three"}, {kBullet, L"\u25CF point"},
+        {kSecond, L"가) again"}, {kPlainParagraph, L"between"}, {kFirst, L"3. three"}, {kBullet, L"l\tpoint"},
         {kCut, L"cut"},          {kMissing, L"none"},
     };
     ByteVector section;
     for (const auto& [shape, text] : paragraphs)
     {
-        const std::wstring_view words =
-            text.substr(text.find(L' ') == std::wstring_view::npos ? 0 : text.find(L' ') + 1);
+        const size_t head = text.find_first_of(L" \t");
+        const std::wstring_view words = text.substr(head == std::wstring_view::npos ? 0 : head + 1);
         PutParagraph(section, 0, Units(std::wstring(words) + L"\r"), {{0, 0}}, {}, {.paraShape = shape});
     }
     const CTempFolder folder;
@@ -738,7 +738,7 @@ TEST(Hwp5Reader, NumbersListsByLevelAndShowsBullets)
             }
         EXPECT_EQ(text, expected) << index;
         const bool numbered = shape == kFirst || shape == kSecond || shape == kBullet;
-        EXPECT_EQ(numberCells, numbered ? static_cast<int>(expected.find(L' ')) + 1 : 0) << index;
+        EXPECT_EQ(numberCells, numbered ? static_cast<int>(expected.find_first_of(L" \t")) + 1 : 0) << index;
         EXPECT_EQ(line.GetListDefNumber() != 0, numbered) << index;
         if (shape == kFirst || shape == kSecond)
         {
@@ -754,10 +754,85 @@ TEST(Hwp5Reader, NumbersListsByLevelAndShowsBullets)
     EXPECT_EQ(numbering.GetLevel(0)->style, NumberingStyle::Decimal);
     EXPECT_EQ(numbering.GetLevel(1)->style, NumberingStyle::HangulSyllable);
     EXPECT_EQ(numbering.GetLevel(1)->FormatText(2), L"나)");
-    EXPECT_EQ(numbering.GetLevel(0)->leftIndent, 200);
+    EXPECT_EQ(numbering.GetLevel(0)->leftIndent, 0); // the first line at the margin, the others hanging
+    EXPECT_EQ(numbering.GetLevel(0)->firstIndent, -200);
     const CListDef& bullets = *body.GetListDefs().GetDef(2 - numberDef);
     EXPECT_TRUE(bullets.IsBulletList());
-    EXPECT_EQ(bullets.GetLevel(0)->FormatText(1), L"\u25CF");
+    EXPECT_EQ(bullets.GetLevel(0)->FormatText(1), L"l"); // a black circle in the symbol face
+    EXPECT_EQ(bullets.GetBulletFaceName(), L"Wingdings");
+}
+
+// A bullet stands in a head as wide as a full-width character of its size, aligned in it as the file says, and the
+// text follows after the head's gap, whatever the bullet's own advance: the paragraph's tab stops place both.
+TEST(Hwp5Reader, SetsBulletsInTheirHeads)
+{
+    struct Case
+    {
+        std::uint32_t properties; // alignment, hanging of the following lines, distance as a length
+        std::int16_t widthAdjust; // 1/7200 inch
+        std::int16_t distance;    // percent of the size, or 1/7200 inch
+        std::uint32_t charShape;
+        wchar_t bullet;
+        std::wstring_view head; // the cells in front of the text
+        std::vector<TabStop> stops;
+        int firstIndent;
+        std::wstring_view face; // of the bullet's cell
+        bool bold;
+    };
+    // The text is 12 pt (240 twips) in 굴림; char shape 1 is its bold form.
+    const Case cases[] = {
+        {0x8, 0, 50, 0xFFFFFFFF, 0xF09F, L"\x9F\t", {{360}}, -360, L"Wingdings", false},
+        {0x1 | 0x10, 1000, 500, 0xFFFFFFFF, L'-', L"\t-\t", {{220, 0, TabKind::Center}, {540}}, 0, L"굴림", false},
+        {0x2, 0, 25, 1, L'\u25B6', L"\t\u25B6\t", {{240, 0, TabKind::Right}, {300}}, 0, L"굴림", true},
+        // In a centred paragraph (the last one) stops would not count from the line's start.
+        {0x8, 0, 50, 0xFFFFFFFF, 0xF06C, L"l ", {}, 0, L"Wingdings", false},
+    };
+    ByteVector docInfo = DocInfo();
+    for (const Case& test : cases)
+    {
+        ByteVector bullet = Sized(14);
+        SetU32(bullet, 0, test.properties);
+        SetU16(bullet, 4, static_cast<std::uint16_t>(test.widthAdjust));
+        SetU16(bullet, 6, static_cast<std::uint16_t>(test.distance));
+        SetU32(bullet, 8, test.charShape);
+        SetU16(bullet, 12, test.bullet);
+        PutRecord(docInfo, 24, 0, bullet);
+    }
+    ByteVector section;
+    for (std::uint16_t id = 1; id <= std::size(cases); ++id)
+    {
+        ByteVector para = Sized(54);
+        SetU32(para, 0, (id == std::size(cases) ? 3 : 1) << 2 | 3 << 23); // flush left or centred, a bullet
+        SetU16(para, 30, id);
+        SetU32(para, 50, 160);
+        PutRecord(docInfo, 25, 0, para);
+        PutParagraph(section, 0, Units(L"text\r"), {{0, 0}}, {}, {.paraShape = static_cast<std::uint16_t>(id + 1)});
+    }
+    const CTempFolder folder;
+    CDocBody body;
+    ASSERT_TRUE(CHwp5Reader(body, nullptr).Read(WriteHwp5File(folder, 0, {section}, docInfo)));
+    const CLineList& lines = BodyLines(body);
+    ASSERT_EQ(lines.GetCount(), static_cast<int>(std::size(cases)));
+    int index = 0;
+    for (const CLine& line : lines)
+    {
+        const Case* test = &cases[index];
+        std::wstring head;
+        for (const CCharCell& cell : line.GetCells())
+            if (body.GetCharFormats().GetAt(cell.formatIndex).flags.Has(CellFlag::ListNumber))
+                head += cell.code;
+        EXPECT_EQ(head, test->head) << index;
+        const CParaFormat& paragraph = body.GetParaFormats().GetAt(line.GetParaFormatIndex());
+        EXPECT_EQ(std::vector(paragraph.tabs.begin(), paragraph.tabs.begin() + paragraph.GetTabCount()), test->stops)
+            << index;
+        EXPECT_EQ(paragraph.firstIndent, test->firstIndent) << index;
+        const CCharCell& bullet = line.GetCells()[static_cast<int>(test->head.find_first_not_of(L'\t'))];
+        const CCharFormat& format = body.GetCharFormats().GetAt(bullet.formatIndex);
+        EXPECT_EQ(body.GetFonts().GetFaceName(format.latinFont).View(), test->face) << index;
+        EXPECT_EQ(format.latinSize, 240) << index;
+        EXPECT_EQ(format.attributes.Has(CharAttr::Bold), test->bold) << index;
+        ++index;
+    }
 }
 
 TEST(Hwp5Reader, RefusesProtectedDistributedAndDamagedFiles)
