@@ -375,7 +375,7 @@ TEST(MimeParserTest, APartWithoutATypeIsPlainText)
     ASSERT_TRUE(plain.IsParsed());
     const CMimePart* root = plain.GetMainPart();
     EXPECT_EQ(root->GetContentType(), L"text/plain");
-    EXPECT_EQ(root->GetCharset(), L"us-ascii");
+    EXPECT_EQ(root->GetCharset(), L"");
     EXPECT_EQ(root->GetBody(), L"This is a message\r\n\r\njust to say hello.\r\n");
 
     for (const std::wstring_view text :
@@ -390,6 +390,35 @@ TEST(MimeParserTest, APartWithoutATypeIsPlainText)
         EXPECT_EQ(empty.GetMainPart()->GetContentType(), L"text/html");
         EXPECT_EQ(Trimmed(empty.GetMainPart()->GetBody()), L"");
     }
+}
+
+// Without a type line a part's text is read as that of a part of plain text that names no charset, as a message or as
+// a part of one: characters that a host passed, also beside quoted-printable escapes, and eight-bit text alike.
+TEST(MimeParserTest, APartWithoutATypeIsReadLikePlainTextWithoutACharset)
+{
+    const std::tuple<std::wstring_view, std::wstring_view, std::wstring_view> cases[] = {
+        {L"quoted-printable", L"caf=C3=A9 \ud55c\uae00=\r\n=E2=80=A6", L"caf\u00e9 \ud55c\uae00\u2026"},
+        {L"quoted-printable", L"caf=E9 =3D", L"caf\u00e9 ="},
+        {L"8bit", L"caf\u00e9 \ud55c\uae00", L"caf\u00e9 \ud55c\uae00"},
+        {L"7bit", L"caf\u00c3\u00a9", L"caf\u00e9"},
+    };
+    for (const auto& [encoding, body, text] : cases)
+        for (const std::wstring_view type : {std::wstring_view(), std::wstring_view(L"Content-Type: text/plain\r\n")})
+        {
+            const CString part =
+                CString(type) + L"Content-Transfer-Encoding: " + CString(encoding) + L"\r\n\r\n" + CString(body);
+            for (const CString& message :
+                 {L"From: a@example.test\r\n" + part,
+                  L"Content-Type: multipart/mixed; boundary=\"b\"\r\n\r\n--b\r\n" + part + L"\r\n--b--\r\n"})
+            {
+                CMimeParser parser(message);
+                ASSERT_TRUE(parser.SaveParts()) << ToUtf8(message);
+                EXPECT_EQ(parser.GetMainPart()->GetCharset(), L"") << ToUtf8(message);
+                CString html;
+                ASSERT_TRUE(parser.WriteHtmlPart(html));
+                EXPECT_EQ(html, L"<div>" + CString(text) + L"</div>") << ToUtf8(message);
+            }
+        }
 }
 
 TEST(MimeParserTest, RefusesWhatItCannotRead)

@@ -61,8 +61,7 @@ std::optional<CString> ReadHostTextFile(const CString& path, std::wstring_view c
 
 std::optional<CString> ReadHostTextPart(const CMimePart& part)
 {
-    // Only the part's own header names a charset: the US-ASCII that the parser gives a part with no type at all is
-    // for showing received mail, and would turn a host's UTF-16 or Korean text into other characters or "?".
+    // Only the part's own header names a charset.
     const bool namesCharset = !Trimmed(part.GetHeader().charset.View()).empty();
     // A body that is not encoded is the message's own characters, which the host passes as UTF-16. With no charset
     // to say how, its file holds them narrowed or in UTF-8, so the characters are taken as they stand.

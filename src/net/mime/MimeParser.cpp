@@ -7,7 +7,6 @@ namespace
 {
 constexpr std::wstring_view kCrLf = L"\r\n";
 constexpr std::wstring_view kDefaultType = L"text/plain";
-constexpr std::wstring_view kDefaultCharset = L"us-ascii";
 // The first line of a message in a mailbox file, in front of its header.
 constexpr std::wstring_view kMailboxSeparator = L"From ";
 constexpr std::wstring_view kPreamble = L"This is a multi-part message in MIME format.";
@@ -380,10 +379,9 @@ bool CMimePart::ParseContentType()
             m_header.type = text;
     }
     m_contentType = m_header.mediaType.IsEmpty() ? CString(kDefaultType) : ToLower(m_header.mediaType);
+    // A part that names no type at all is plain text without a charset: its eight-bit text is read as that of any
+    // part that names none, and the characters that a host passed go through to its file.
     m_charset = ToLower(m_header.charset);
-    // A part that names no type at all is plain text in US-ASCII.
-    if (m_header.contentTypeValue.IsEmpty())
-        m_charset = kDefaultCharset;
     return true;
 }
 

@@ -82,7 +82,7 @@ public:
     const CMimeHeader& GetHeader() const { return m_header; }
     // In lower case, as "text/html"; "text/plain" when the part names none.
     const CString& GetContentType() const { return m_contentType; }
-    // In lower case; empty when the part's type names none, "us-ascii" when it has no type.
+    // In lower case; empty when the part names none, also when it has no type.
     const CString& GetCharset() const { return m_charset; }
     bool IsMultipart() const { return m_children != nullptr; }
     // A parameter of the Content-Type or Content-Disposition header; empty when there is none.
