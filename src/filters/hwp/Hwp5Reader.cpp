@@ -1273,6 +1273,7 @@ void CHwp5Parser::ReadDrawing(size_t index, HwpParagraph& paragraph, int positio
     std::optional<ShapeComponent> shape;
     bool seenShape = false;
     bool textBox = false;
+    std::optional<size_t> outlinedBox; // of the objects, the text box that the drawing's outline draws
     std::optional<HwpDrawing> drawing;
     for (size_t child = index + 1; child < end;)
     {
@@ -1293,8 +1294,11 @@ void CHwp5Parser::ReadDrawing(size_t index, HwpParagraph& paragraph, int positio
             if (seenShape)
             {
                 HwpObject box{HwpObjectKind::TextBox, position, width, height, {}, {}, std::move(text), {}, place};
-                if (shape && shape->id != kIdGroup)
+                if (shape && shape->id != kIdGroup && !outlinedBox)
+                {
                     box.drawing = HwpDrawing{.style = shape->style};
+                    outlinedBox = paragraph.objects.size();
+                }
                 paragraph.objects.push_back(std::move(box));
                 textBox = true;
             }
@@ -1311,8 +1315,17 @@ void CHwp5Parser::ReadDrawing(size_t index, HwpParagraph& paragraph, int positio
                         {HwpObjectKind::Picture, position, width, height, {}, std::move(*bytes), {}, {}, place});
         ++child;
     }
-    if (drawing && !textBox)
+    if (!drawing)
+        return;
+    if (!textBox)
         paragraph.objects.push_back(FitDrawing(std::move(*drawing), position, CSize(width, height), place));
+    // The text's box is drawn as the drawing's kind, an ellipse with text as an ellipse.
+    else if (outlinedBox)
+    {
+        HwpDrawing& outline = *paragraph.objects[*outlinedBox].drawing;
+        outline.kind = drawing->kind;
+        outline.roundness = drawing->roundness;
+    }
 }
 
 // Each point, in the units of the shape as it was made, is scaled to its size now and turned about its middle, and

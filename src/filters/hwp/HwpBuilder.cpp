@@ -157,8 +157,8 @@ CFrameType ToFrameType(HwpDrawingKind kind)
     return CFrameType::RoundRect;
 }
 
-// The outline of the drawing's kind that a picture can fill; none for the kinds that have none.
-std::optional<ShapeType> ToPictureOutline(const HwpDrawing& drawing)
+// The outline of the drawing's kind that a picture or a text can fill; none for the kinds that have none.
+std::optional<ShapeType> ToShapeOutline(const HwpDrawing& drawing)
 {
     switch (drawing.kind)
     {
@@ -730,10 +730,11 @@ std::unique_ptr<CFrame> CHwpBuilder::MakeTextBox(const HwpObject& object, int de
     frame->SetRect(CRect(origin, CSize(object.width > 0 ? object.width : kFallbackObjectSize,
                                        object.height > 0 ? object.height : kFallbackObjectSize)));
     frame->CreateContent();
-    // Its outline and fill are those of a rectangle with the text inside.
+    // Its outline and fill are those of its drawing's kind, a rectangle where the editor has no outline of that kind,
+    // with the text inside.
     if (object.drawing)
     {
-        frame->SetShape(CreateShape(ShapeType::Rectangle, frame->GetRect()));
+        frame->SetShape(CreateShape(ToShapeOutline(*object.drawing).value_or(ShapeType::Rectangle), frame->GetRect()));
         if (CShape* shape = frame->GetShape())
             SetDrawingStyle(*shape, object.drawing->style);
     }
@@ -750,7 +751,7 @@ std::unique_ptr<CFrame> CHwpBuilder::MakeDrawing(const HwpObject& object)
 {
     const HwpDrawing& drawing = *object.drawing;
     const CRect rect(m_page->GetBodyRect().TopLeft(), CSize(object.width, object.height));
-    if (const std::optional<ShapeType> outline = ToPictureOutline(drawing);
+    if (const std::optional<ShapeType> outline = ToShapeOutline(drawing);
         outline && drawing.style.fill && drawing.style.fill->picture)
         if (std::unique_ptr<CPictureFrame> picture = MakePictureFill(rect, *outline, drawing.style))
             return picture;

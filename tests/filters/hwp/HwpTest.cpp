@@ -31,6 +31,7 @@
 #include "model/page/PageNumbering.h"
 #include "model/text/Line.h"
 #include "model/text/LineList.h"
+#include "shapegeom/ShapeType.h"
 #include "support/HostedEditor.h"
 #include "support/TempFolder.h"
 #include "tables/Table.h"
@@ -1742,6 +1743,43 @@ TEST_F(Hwp5LayoutTest, DrawsLinesEllipsesArcsAndCurves)
     EXPECT_FALSE(IsColour(dib, {1800, 1800}, RGB(255, 0, 0)));
     EXPECT_TRUE(IsColour(dib, {1440, 3168 + 720}, RGB(255, 0, 0)));
     EXPECT_FALSE(IsColour(dib, {1500, 3168 + 60}, RGB(255, 0, 0)));
+}
+
+// The text of a drawing is set in the outline of the drawing's kind.
+TEST_F(Hwp5LayoutTest, SetsTextInTheOutlineOfItsDrawing)
+{
+    const struct
+    {
+        char id[5];
+        std::uint32_t tag;
+        ByteVector outline;
+        ShapeType shape;
+    } cases[] = {
+        {"$ell", 80, Words({0, 7200, 3600, 14400, 3600, 7200, 0, 0, 0, 0, 0, 0, 0, 0, 0}), ShapeType::Ellipse},
+        {"$rec", 79, Words({0, 0, 14400, 0, 14400, 7200, 0, 7200}, {0}), ShapeType::Rectangle},
+    };
+    for (const auto& each : cases)
+    {
+        SCOPED_TRACE(each.id);
+        OpenDrawings(editor, folder, 1, [&](ByteVector& out) {
+            ByteVector control = ControlHeader("gso ");
+            SetU32(control, 4, 3 << 21);
+            SetU32(control, 16, 14400);
+            SetU32(control, 20, 7200);
+            PutRecord(out, 71, 1, control);
+            PutRecord(out, 76, 2, ShapeComponent(each.id, 14400, 7200, {.fillColour = 0xFFFFFF}));
+            ByteVector list = Sized(34);
+            SetU16(list, 0, 1);
+            PutRecord(out, 72, 3, list);
+            PutParagraph(out, 3, Units(L"안\r"), {{0, 0}});
+            PutRecord(out, each.tag, 3, each.outline);
+        });
+        const auto box = std::ranges::find_if(editor.GetDocument().GetFloatingFrames(), &CFrame::IsTextBox);
+        ASSERT_NE(box, editor.GetDocument().GetFloatingFrames().end());
+        ASSERT_NE(box->GetShape(), nullptr);
+        EXPECT_EQ(box->GetShape()->GetType(), each.shape);
+        EXPECT_EQ(box->GetLines()->GetHead()->GetCells()[0].code, L'안');
+    }
 }
 
 // A picture that fills a drawing or a cell is shown in its outline, stretched or repeated, over the colour or gradient
