@@ -1745,6 +1745,31 @@ TEST_F(Hwp5LayoutTest, DrawsLinesEllipsesArcsAndCurves)
     EXPECT_FALSE(IsColour(dib, {1500, 3168 + 60}, RGB(255, 0, 0)));
 }
 
+// An outline cut short, or with a count of points that its record does not hold, draws nothing.
+TEST_F(Hwp5LayoutTest, DrawsNoOutlineThatItsRecordDoesNotHold)
+{
+    const ByteVector ellipse = Words({0, 7200, 3600, 14400, 3600, 7200, 0});
+    const struct
+    {
+        char id[5];
+        std::uint32_t tag;
+        ByteVector outline;
+    } cases[] = {
+        {"$lin", 78, Words({0, 0, 14400}, {0, 0, 0})},
+        {"$ell", 80, ByteVector(ellipse.begin(), ellipse.end() - 1)},
+        {"$arc", 81, Words({0, 0, 14400, 0, 0, 7200})},
+        {"$cur", 83, Words({0x7FFFFFFF, 0, 0, 14400, 7200}, {1, 0, 0, 0, 0})},
+        {"$cur", 83, Words({1, 0, 0}, {0, 0, 0, 0})},
+        {"$pol", 82, Words({-3, 0, 0, 14400, 0, 0, 7200})},
+    };
+    const std::vector<const CFrame*> frames = OpenDrawings(editor, folder, std::size(cases), [&](ByteVector& out) {
+        for (const auto& each : cases)
+            PutShape(out, {7200, 7200}, {14400, 7200}, {}, each.id, each.tag, each.outline);
+    });
+    EXPECT_TRUE(frames.empty());
+    EXPECT_EQ(editor.GetDocument().GetFirstLine()->GetCells()[0].code, L'가');
+}
+
 // The text of a drawing is set in the outline of the drawing's kind.
 TEST_F(Hwp5LayoutTest, SetsTextInTheOutlineOfItsDrawing)
 {
