@@ -41,8 +41,12 @@ enum Tag : std::uint32_t
     kTagPageDef = 73,
     kTagShapeComponent = 76,
     kTagTable = 77,
+    kTagLine = 78,
     kTagRectangle = 79,
+    kTagEllipse = 80,
+    kTagArc = 81,
     kTagPolygon = 82,
+    kTagCurve = 83,
     kTagPicture = 85,
 };
 
@@ -331,17 +335,18 @@ COLORREF ToColour(std::uint32_t value)
     return value == kNoColour ? 0 : value & 0xFFFFFF;
 }
 
-// The kinds of fill that a border-fill or a drawing holds, each with its block in this order; a picture, the third,
-// is not drawn.
+// The kinds of fill that a border-fill or a drawing holds, each with its block in this order: a colour, a gradient
+// and a picture.
 constexpr std::uint32_t kColourFill = 0x1;
+constexpr std::uint32_t kPictureFill = 0x2;
 constexpr std::uint32_t kGradientFill = 0x4;
 constexpr size_t kColourFillSize = 12;
 constexpr std::array kHatches = {HwpHatch::Horizontal, HwpHatch::Vertical, HwpHatch::BackSlash,
                                  HwpHatch::Slash,      HwpHatch::Cross,    HwpHatch::DiagonalCross};
 
-// A gradient block: a u8 of its kind, i32s of its angle, its centre across and down and how far it blurs its
-// colours, a u32 count of colours, for more than two the place of each, then the colours. None when it is cut short
-// or has fewer than two colours.
+// The bytes of the file's picture of that item, from 1; null when there is none.
+using PictureLoader = std::function<std::shared_ptr<const ByteVector>(int item)>;
+
 std::optional<HwpGradient> ReadGradient(CByteReader& reader)
 {
     constexpr size_t kHeadSize = 1 + 5 * sizeof(std::uint32_t);
@@ -375,10 +380,31 @@ std::optional<HwpGradient> ReadGradient(CByteReader& reader)
     return gradient;
 }
 
+// A picture block: a u8 of how the picture covers the box, its brightness, contrast and effect, and a u16 of its
+// item. Of the ways to cover it the first five repeat the picture, along both sides or one, and the others but the
+// last set it once, stretched over the box; the last shows none.
+std::optional<HwpPictureFill> ReadPictureFill(CByteReader& reader, const PictureLoader& pictures)
+{
+    constexpr size_t kBlockSize = 4 + sizeof(std::uint16_t);
+    constexpr std::uint8_t kLastTiled = 4;
+    constexpr std::uint8_t kNoPicture = 15;
+    if (!reader.CanRead(kBlockSize))
+        return std::nullopt;
+    const std::uint8_t cover = reader.ReadU8();
+    reader.Skip(3); // brightness, contrast, effect: the picture is shown as it is
+    const std::uint16_t item = reader.ReadU16();
+    if (cover >= kNoPicture)
+        return std::nullopt;
+    std::shared_ptr<const ByteVector> bytes = pictures(item);
+    if (!bytes || bytes->empty())
+        return std::nullopt;
+    return HwpPictureFill{std::move(bytes), cover <= kLastTiled};
+}
+
 // A fill as a border-fill or a drawing keeps it: a u32 of its kinds, then for a colour fill the colour, the hatch's
-// colour and the hatch (none below 0), then for a gradient its block. None for a fill without a colour, a hatch or a
-// gradient.
-std::optional<HwpFill> ReadFill(CByteReader& reader)
+// colour and the hatch (none below 0), then for a gradient its block, then for a picture its block. None for a fill
+// without a colour, a hatch, a gradient or a picture.
+std::optional<HwpFill> ReadFill(CByteReader& reader, const PictureLoader& pictures)
 {
     if (!reader.CanRead(sizeof(std::uint32_t)))
         return std::nullopt;
@@ -408,6 +434,12 @@ std::optional<HwpFill> ReadFill(CByteReader& reader)
     {
         fill.gradient = ReadGradient(reader);
         filled = filled || fill.gradient;
+    }
+    // Past a gradient that could not be read the picture's block cannot be found.
+    if ((kinds & kPictureFill) && (fill.gradient || !(kinds & kGradientFill)))
+    {
+        fill.picture = ReadPictureFill(reader, pictures);
+        filled = filled || fill.picture;
     }
     if (!filled)
         return std::nullopt;
@@ -442,7 +474,7 @@ constexpr size_t kOutlineSide = 1;          // whether the outline lies inside, 
 
 // A shape component at the top of a drawing names its kind twice; one inside a group once. None when the record is too
 // short to say more than its kind.
-std::optional<ShapeComponent> ReadShapeComponent(ByteSpan body, bool topLevel)
+std::optional<ShapeComponent> ReadShapeComponent(ByteSpan body, bool topLevel, const PictureLoader& pictures)
 {
     CByteReader reader(body);
     const size_t head = (topLevel ? 8 : 4) + ShapeLayout::kPlaceInGroup + 16 + ShapeLayout::kFlags + 2 +
@@ -478,8 +510,203 @@ std::optional<ShapeComponent> ReadShapeComponent(ByteSpan body, bool topLevel)
     }
     if (reader.CanRead(ShapeLayout::kOutlineSide))
         reader.Skip(ShapeLayout::kOutlineSide);
-    shape.style.fill = ReadFill(reader);
+    shape.style.fill = ReadFill(reader, pictures);
     return shape;
+}
+
+// The outline of a drawing as its record gives it: what it draws, and its points in the units of the shape as it was
+// made.
+struct MadeOutline
+{
+    HwpDrawing drawing;
+    std::vector<CPoint> points;
+};
+
+constexpr size_t kPointSize = 2 * sizeof(std::int32_t);
+constexpr size_t kMostPoints = 1 << 16;
+// Points on the whole of an ellipse; a multiple of four, so that the ends of its axes are among them.
+constexpr int kEllipsePoints = 64;
+
+void ReadPoints(CByteReader& reader, size_t count, std::vector<CPoint>& points)
+{
+    for (size_t index = 0; index < count; ++index)
+    {
+        const std::int32_t x = reader.ReadI32();
+        const std::int32_t y = reader.ReadI32();
+        points.emplace_back(x, y);
+    }
+}
+
+// The count of a list of points, an i16 or, in some files, an i32: whichever the record's length fits when each point
+// takes `each` bytes and `rest` follow the points. Zero for a record that fits neither, or is too short for the count.
+size_t ReadPointCount(ByteSpan body, CByteReader& reader, size_t each, size_t rest)
+{
+    const auto fits = [&](size_t countSize) {
+        return body.size() >= countSize + rest && (body.size() - countSize - rest) % each == 0;
+    };
+    size_t count = 0;
+    if (fits(sizeof(std::int16_t)))
+        count = std::max<int>(reader.ReadI16(), 0);
+    else if (fits(sizeof(std::int32_t)))
+        count = static_cast<size_t>(std::max(reader.ReadI32(), 0));
+    count = std::min(count, kMostPoints);
+    return reader.CanRead(count * each) ? count : 0;
+}
+
+// A rectangle: a u8 roundness and its four corners.
+bool ReadRectangle(ByteSpan body, MadeOutline& outline)
+{
+    constexpr int kMostRoundness = 50; // percent of the shorter side: a half circle at each end
+    CByteReader reader(body);
+    if (!reader.CanRead(1 + 4 * kPointSize))
+        return false;
+    outline.drawing.kind = HwpDrawingKind::Rectangle;
+    outline.drawing.roundness = std::min<int>(reader.ReadU8(), kMostRoundness) * 2;
+    ReadPoints(reader, 4, outline.points);
+    return true;
+}
+
+// A polygon: a count and its points, which it closes.
+bool ReadPolygon(ByteSpan body, MadeOutline& outline)
+{
+    CByteReader reader(body);
+    const size_t count = ReadPointCount(body, reader, kPointSize, 0);
+    if (count < 3)
+        return false;
+    outline.drawing.kind = HwpDrawingKind::Polygon;
+    ReadPoints(reader, count, outline.points);
+    return true;
+}
+
+// A line: its start and its end.
+bool ReadLine(ByteSpan body, MadeOutline& outline)
+{
+    CByteReader reader(body);
+    if (!reader.CanRead(2 * kPointSize))
+        return false;
+    outline.drawing.kind = HwpDrawingKind::Line;
+    ReadPoints(reader, 2, outline.points);
+    return true;
+}
+
+// A curve: a count, its points, a u8 for each part between two points (1 for a curve, else straight), and four bytes
+// more. It is smooth when any part is a curve, and closed when it ends where it starts.
+bool ReadCurve(ByteSpan body, MadeOutline& outline)
+{
+    constexpr std::uint8_t kCurvedPart = 1;
+    constexpr size_t kTrailer = 4;
+    CByteReader reader(body);
+    // A point and the kind of the part that it starts, but for the last point.
+    const size_t count = ReadPointCount(body, reader, kPointSize + 1, kTrailer - 1);
+    if (count < 2)
+        return false;
+    outline.drawing.kind = HwpDrawingKind::Polygon;
+    ReadPoints(reader, count, outline.points);
+    for (size_t part = 0; part + 1 < count; ++part)
+        outline.drawing.smooth = outline.drawing.smooth || reader.ReadU8() == kCurvedPart;
+    outline.drawing.open = count < 4 || outline.points.front() != outline.points.back();
+    if (!outline.drawing.open)
+        outline.points.pop_back();
+    return true;
+}
+
+// The points of an ellipse from `from` to `to`, in radians from the end of its first axis towards that of its
+// second. The axes are given by their ends, which need not be upright nor at right angles.
+void TraceEllipse(CPoint centre, CPoint first, CPoint second, double from, double to, int steps,
+                  std::vector<CPoint>& points)
+{
+    const double ax = double(first.x) - centre.x;
+    const double ay = double(first.y) - centre.y;
+    const double bx = double(second.x) - centre.x;
+    const double by = double(second.y) - centre.y;
+    for (int step = 0; step <= steps; ++step)
+    {
+        const double t = from + (to - from) * step / steps;
+        // A damaged file's axes may reach past what a point holds.
+        const auto round = [](double value) {
+            constexpr double kLimit = std::numeric_limits<std::int32_t>::max();
+            return static_cast<int>(std::clamp(std::round(value), -kLimit, kLimit));
+        };
+        points.emplace_back(round(centre.x + ax * std::cos(t) + bx * std::sin(t)),
+                            round(centre.y + ay * std::cos(t) + by * std::sin(t)));
+    }
+}
+
+// Whether the axes, from the centre, lie one across and one down the page.
+bool AreUpright(CPoint centre, CPoint first, CPoint second)
+{
+    return (first.y == centre.y && second.x == centre.x) || (first.x == centre.x && second.y == centre.y);
+}
+
+// An ellipse: a u32 of properties, its centre and the ends of its two axes, then the ends of an arc, which is not
+// drawn: the whole ellipse is.
+bool ReadEllipse(ByteSpan body, MadeOutline& outline)
+{
+    CByteReader reader(body);
+    if (!reader.CanRead(sizeof(std::uint32_t) + 3 * kPointSize))
+        return false;
+    reader.Skip(sizeof(std::uint32_t));
+    std::vector<CPoint> axes;
+    ReadPoints(reader, 3, axes);
+    outline.drawing.kind = AreUpright(axes[0], axes[1], axes[2]) ? HwpDrawingKind::Ellipse : HwpDrawingKind::Polygon;
+    TraceEllipse(axes[0], axes[1], axes[2], 0, 2 * std::numbers::pi, kEllipsePoints, outline.points);
+    outline.points.pop_back(); // the first again
+    return true;
+}
+
+// An arc: a u8 of its kind, its centre and the ends of its two axes. It runs a quarter round from the end of the first
+// axis to that of the second; a pie closes through the centre, a chord straight back.
+bool ReadArc(ByteSpan body, MadeOutline& outline)
+{
+    enum ArcKind : std::uint8_t
+    {
+        kOpenArc,
+        kPie,
+        kChord,
+    };
+    CByteReader reader(body);
+    if (!reader.CanRead(1 + 3 * kPointSize))
+        return false;
+    const std::uint8_t kind = reader.ReadU8();
+    std::vector<CPoint> axes;
+    ReadPoints(reader, 3, axes);
+    const CPoint centre = axes[0];
+    TraceEllipse(centre, axes[1], axes[2], 0, std::numbers::pi / 2, kEllipsePoints / 4, outline.points);
+    if (kind == kOpenArc && AreUpright(centre, axes[1], axes[2]))
+    {
+        // The quarter is where the ends lie from the centre, down the page being positive.
+        const std::int64_t acrossAway = std::int64_t{axes[1].x} + axes[2].x - 2 * std::int64_t{centre.x};
+        const std::int64_t downAway = std::int64_t{axes[1].y} + axes[2].y - 2 * std::int64_t{centre.y};
+        outline.drawing.kind = HwpDrawingKind::Arc;
+        outline.drawing.quarter = downAway > 0 ? (acrossAway > 0 ? Quadrant::LowerRight : Quadrant::LowerLeft)
+                                               : (acrossAway > 0 ? Quadrant::UpperRight : Quadrant::UpperLeft);
+        return true;
+    }
+    outline.drawing.kind = HwpDrawingKind::Polygon;
+    outline.drawing.open = kind != kPie && kind != kChord;
+    if (kind == kPie)
+        outline.points.push_back(centre);
+    return true;
+}
+
+struct OutlineReader
+{
+    std::uint32_t tag;
+    bool (*read)(ByteSpan body, MadeOutline& outline);
+};
+
+constexpr std::array kOutlineReaders = {
+    OutlineReader{kTagRectangle, ReadRectangle},
+    OutlineReader{kTagPolygon, ReadPolygon},
+    OutlineReader{kTagLine, ReadLine},
+    OutlineReader{kTagEllipse, ReadEllipse},
+    OutlineReader{kTagArc, ReadArc},
+    OutlineReader{kTagCurve, ReadCurve},
+};
+
+bool IsOutlineTag(std::uint32_t tag)
+{
+    return std::ranges::find(kOutlineReaders, tag, &OutlineReader::tag) != kOutlineReaders.end();
 }
 
 // The stream of that name in a storage; CArchiveException when there is none.
@@ -545,6 +772,8 @@ private:
     // Sets the alignment down its area of the list that it keeps.
     void ReadMarginList(size_t index, HwpParagraphs& target, bool keep, int depth, HwpVerticalAlign* align);
     std::optional<ByteVector> LoadPicture(int item) const;
+    // Loads each picture of the fills once.
+    PictureLoader Pictures();
     int MapCharShape(std::uint32_t id) const;
 
     HwpContent& m_content;
@@ -557,8 +786,9 @@ private:
     std::vector<HwpParaShape> m_paraShapes;
     std::vector<BinItem> m_binItems;
     std::vector<std::optional<HwpFill>> m_borderFills; // the fills of the file's border-fills, from its first
-    Records m_records;                                 // of the section being read
-    int m_outlineNumbering = 0;                        // of the section being read
+    std::map<int, std::shared_ptr<const ByteVector>> m_fillPictures; // by item; null for one that could not be read
+    Records m_records;                                               // of the section being read
+    int m_outlineNumbering = 0;                                      // of the section being read
     bool m_pageRead = false;
     bool m_headerRead = false;
     bool m_footerRead = false;
@@ -594,7 +824,7 @@ void CHwp5Parser::ReadDocInfo(ByteSpan bytes)
         {
             CByteReader reader(record.body);
             reader.Seek(std::min(Offset::kBorderFillFill, record.body.size()));
-            m_borderFills.push_back(ReadFill(reader));
+            m_borderFills.push_back(ReadFill(reader, Pictures()));
             break;
         }
         case kTagBinData:
@@ -1077,6 +1307,7 @@ void CHwp5Parser::ReadDrawing(size_t index, HwpParagraph& paragraph, int positio
     std::optional<ShapeComponent> shape;
     bool seenShape = false;
     bool textBox = false;
+    std::optional<size_t> outlinedBox; // of the objects, the text box that the drawing's outline draws
     std::optional<HwpDrawing> drawing;
     for (size_t child = index + 1; child < end;)
     {
@@ -1084,7 +1315,7 @@ void CHwp5Parser::ReadDrawing(size_t index, HwpParagraph& paragraph, int positio
         if (record.tag == kTagShapeComponent)
         {
             if (!seenShape && record.level == shapeLevel)
-                shape = ReadShapeComponent(record.body, true);
+                shape = ReadShapeComponent(record.body, true, Pictures());
             seenShape = true;
         }
         if (record.tag == kTagListHeader)
@@ -1097,8 +1328,11 @@ void CHwp5Parser::ReadDrawing(size_t index, HwpParagraph& paragraph, int positio
             if (seenShape)
             {
                 HwpObject box{HwpObjectKind::TextBox, position, width, height, {}, {}, std::move(text), {}, place};
-                if (shape && shape->id != kIdGroup)
+                if (shape && shape->id != kIdGroup && !outlinedBox)
+                {
                     box.drawing = HwpDrawing{.style = shape->style};
+                    outlinedBox = paragraph.objects.size();
+                }
                 paragraph.objects.push_back(std::move(box));
                 textBox = true;
             }
@@ -1106,8 +1340,7 @@ void CHwp5Parser::ReadDrawing(size_t index, HwpParagraph& paragraph, int positio
                 std::ranges::move(text, std::back_inserter(paragraph.captions));
             continue;
         }
-        if ((record.tag == kTagRectangle || record.tag == kTagPolygon) && record.level == shapeLevel + 1 && shape &&
-            shape->id != kIdGroup && !drawing)
+        if (IsOutlineTag(record.tag) && record.level == shapeLevel + 1 && shape && shape->id != kIdGroup && !drawing)
             drawing = ReadOutline(record, *shape, CSize(width, height));
         if (record.tag == kTagPicture)
             if (const auto item = Field<std::uint16_t>(record.body, Offset::kPictureItem))
@@ -1116,42 +1349,30 @@ void CHwp5Parser::ReadDrawing(size_t index, HwpParagraph& paragraph, int positio
                         {HwpObjectKind::Picture, position, width, height, {}, std::move(*bytes), {}, {}, place});
         ++child;
     }
-    if (drawing && !textBox)
+    if (!drawing)
+        return;
+    if (!textBox)
         paragraph.objects.push_back(FitDrawing(std::move(*drawing), position, CSize(width, height), place));
+    // The text's box is drawn as the drawing's kind, an ellipse with text as an ellipse.
+    else if (outlinedBox)
+    {
+        HwpDrawing& outline = *paragraph.objects[*outlinedBox].drawing;
+        outline.kind = drawing->kind;
+        outline.roundness = drawing->roundness;
+    }
 }
 
-// A rectangle is a u8 roundness and its four corners; a polygon a count and its points. Each point is an x and a y
-// of i32, in the units of the shape as it was made, which is scaled to its size now and turned about its middle. The
-// points are placed in the object's box about its middle.
+// Each point, in the units of the shape as it was made, is scaled to its size now and turned about its middle, and
+// placed in the object's box about its middle. A turned rectangle, ellipse or arc has no upright figure: it is a
+// polygon through its points.
 std::optional<HwpDrawing> CHwp5Parser::ReadOutline(const Record& record, const ShapeComponent& shape, CSize box)
 {
-    constexpr size_t kPointSize = 2 * sizeof(std::int32_t);
-    constexpr int kMostRoundness = 50; // percent of the shorter side: a half circle at each end
-    constexpr size_t kMostPoints = 1 << 16;
-    CByteReader reader(record.body);
-    HwpDrawing drawing;
+    const auto reader = std::ranges::find(kOutlineReaders, record.tag, &OutlineReader::tag);
+    MadeOutline outline;
+    if (reader == kOutlineReaders.end() || !reader->read(record.body, outline))
+        return std::nullopt;
+    HwpDrawing drawing = std::move(outline.drawing);
     drawing.style = shape.style;
-    size_t count = 0;
-    if (record.tag == kTagRectangle)
-    {
-        count = 4;
-        if (!reader.CanRead(1 + count * kPointSize))
-            return std::nullopt;
-        drawing.roundness = std::min<int>(reader.ReadU8(), kMostRoundness) * 2;
-    }
-    else
-    {
-        // The count is an i16, in some files an i32: whichever the record's length fits.
-        const size_t size = record.body.size();
-        if (size >= sizeof(std::int16_t) && (size - sizeof(std::int16_t)) % kPointSize == 0)
-            count = std::max<int>(reader.ReadI16(), 0);
-        else if (size >= sizeof(std::int32_t) && (size - sizeof(std::int32_t)) % kPointSize == 0)
-            count = static_cast<size_t>(std::max(reader.ReadI32(), 0));
-        count = std::min(count, kMostPoints);
-        if (count < 3 || !reader.CanRead(count * kPointSize))
-            return std::nullopt;
-        drawing.polygon = true;
-    }
     const auto scale = [](std::int32_t value, int now, int made) {
         const std::int64_t scaled = made > 0 ? std::int64_t{value} * now / made : value;
         return ToTwips(scaled);
@@ -1160,18 +1381,21 @@ std::optional<HwpDrawing> CHwp5Parser::ReadOutline(const Record& record, const S
     const double turn = shape.angle * std::numbers::pi / 180;
     const double cosine = std::cos(turn);
     const double sine = std::sin(turn);
-    for (size_t index = 0; index < count; ++index)
+    for (const CPoint& made : outline.points)
     {
-        const int x = scale(reader.ReadI32(), shape.current.cx, shape.original.cx);
-        const int y = scale(reader.ReadI32(), shape.current.cy, shape.original.cy);
+        const int x = scale(made.x, shape.current.cx, shape.original.cx);
+        const int y = scale(made.y, shape.current.cy, shape.original.cy);
         // Down the page is positive, so the turn is clockwise.
         const double dx = x - size.cx / 2.0;
         const double dy = y - size.cy / 2.0;
         drawing.points.emplace_back(static_cast<int>(std::lround(box.cx / 2.0 + dx * cosine - dy * sine)),
                                     static_cast<int>(std::lround(box.cy / 2.0 + dx * sine + dy * cosine)));
     }
-    // A turned rectangle is a polygon of its corners.
-    drawing.polygon = drawing.polygon || shape.angle != 0;
+    if (shape.angle != 0 && drawing.kind != HwpDrawingKind::Line && drawing.kind != HwpDrawingKind::Polygon)
+    {
+        drawing.open = drawing.kind == HwpDrawingKind::Arc;
+        drawing.kind = HwpDrawingKind::Polygon;
+    }
     return drawing;
 }
 
@@ -1308,6 +1532,17 @@ std::optional<ByteVector> CHwp5Parser::LoadPicture(int item) const
     if (bytes.empty())
         bytes = stored; // some writers leave pictures as they are
     return bytes;
+}
+
+PictureLoader CHwp5Parser::Pictures()
+{
+    return [this](int item) {
+        const auto [place, added] = m_fillPictures.try_emplace(item);
+        if (added)
+            if (std::optional<ByteVector> bytes = LoadPicture(item))
+                place->second = std::make_shared<const ByteVector>(std::move(*bytes));
+        return place->second;
+    };
 }
 
 std::optional<HwpContent> ReadCompoundFile(const CCompoundFile& file, CProgressCtrl* progress)

@@ -1,5 +1,7 @@
 #include "filters/hwp/HwpBuilder.h"
 
+#include "drawing/figure/DrawArc.h"
+#include "drawing/figure/DrawLine.h"
 #include "drawing/figure/DrawPoly.h"
 #include "drawing/figure/DrawRoundRect.h"
 #include "drawing/shape/Shape.h"
@@ -139,6 +141,51 @@ void SetDrawingStyle(CDrawItem& item, const HwpDrawingStyle& style)
     else
         item.GetLine().SetColor(kNoColor);
     SetFill(item.GetFill(), style.fill);
+}
+
+CFrameType ToFrameType(HwpDrawingKind kind)
+{
+    switch (kind)
+    {
+    case HwpDrawingKind::Polygon: return CFrameType::Polygon;
+    case HwpDrawingKind::Line: return CFrameType::Line;
+    case HwpDrawingKind::Ellipse: return CFrameType::Ellipse;
+    case HwpDrawingKind::Arc: return CFrameType::Arc;
+    case HwpDrawingKind::Rectangle: break;
+    }
+    return CFrameType::RoundRect;
+}
+
+// The outline of the drawing's kind that a picture or a text can fill; none for the kinds that have none.
+std::optional<ShapeType> ToShapeOutline(const HwpDrawing& drawing)
+{
+    switch (drawing.kind)
+    {
+    case HwpDrawingKind::Rectangle: return drawing.roundness > 0 ? ShapeType::RoundRectangle : ShapeType::Rectangle;
+    case HwpDrawingKind::Ellipse: return ShapeType::Ellipse;
+    case HwpDrawingKind::Polygon:
+    case HwpDrawingKind::Line:
+    case HwpDrawingKind::Arc: break;
+    }
+    return std::nullopt;
+}
+
+// The points of the drawing, in the figure of its kind: a line runs from the first to the last, an arc is the quarter
+// that it names, an ellipse fills the frame.
+void SetOutline(CDrawFigure& figure, const HwpDrawing& drawing)
+{
+    if (auto* poly = dynamic_cast<CDrawPoly*>(&figure))
+    {
+        poly->SetVertices(drawing.points);
+        poly->SetClosed(!drawing.open);
+        poly->SetSmoothed(drawing.smooth);
+    }
+    else if (auto* rectangle = dynamic_cast<CDrawRoundRect*>(&figure))
+        rectangle->SetRoundRatio(drawing.roundness);
+    else if (auto* line = dynamic_cast<CDrawLine*>(&figure))
+        line->SetPoints(drawing.points.front(), drawing.points.back());
+    else if (auto* arc = dynamic_cast<CDrawArc*>(&figure))
+        arc->SetQuadrant(drawing.quarter);
 }
 
 VerticalAlign ToVerticalAlign(HwpVerticalAlign align)
@@ -647,7 +694,14 @@ std::unique_ptr<CFrame> CHwpBuilder::MakeTable(const HwpObject& object, int dept
         const CRect rect(origin.x + columns[source.column], origin.y + rows[source.row],
                          origin.x + columns[source.column + source.columnSpan],
                          origin.y + rows[source.row + source.rowSpan]);
-        auto frame = std::make_unique<CFrame>(CFrameType::TableCell, m_body.NewFrameId());
+        // A cell filled with a picture is a picture that holds the cell's text.
+        std::unique_ptr<CFrame> frame;
+        if (source.fill && source.fill->picture)
+            frame = MakePictureFill(rect, ShapeType::Rectangle, {.fill = source.fill});
+        if (frame)
+            frame->SetType(CFrameType::TableCell);
+        else
+            frame = std::make_unique<CFrame>(CFrameType::TableCell, m_body.NewFrameId());
         frame->SetRect(rect);
         frame->SetInsets(
             CRect(kDefaultCellPadding, kDefaultCellPadding / 2, kDefaultCellPadding, kDefaultCellPadding / 2));
@@ -659,7 +713,7 @@ std::unique_ptr<CFrame> CHwpBuilder::MakeTable(const HwpObject& object, int dept
             AddParagraph(lines, {}, depth);
         // A cell is as high as the file says, or higher when its text needs it.
         // A cell's fill is that of a rectangle without an outline.
-        if (source.fill)
+        if (source.fill && !frame->IsPicture())
         {
             frame->SetShape(CreateShape(ShapeType::Rectangle, rect));
             if (CShape* shape = frame->GetShape())
@@ -701,10 +755,11 @@ std::unique_ptr<CFrame> CHwpBuilder::MakeTextBox(const HwpObject& object, int de
     frame->SetRect(CRect(origin, CSize(object.width > 0 ? object.width : kFallbackObjectSize,
                                        object.height > 0 ? object.height : kFallbackObjectSize)));
     frame->CreateContent();
-    // Its outline and fill are those of a rectangle with the text inside.
+    // Its outline and fill are those of its drawing's kind, a rectangle where the editor has no outline of that kind,
+    // with the text inside.
     if (object.drawing)
     {
-        frame->SetShape(CreateShape(ShapeType::Rectangle, frame->GetRect()));
+        frame->SetShape(CreateShape(ToShapeOutline(*object.drawing).value_or(ShapeType::Rectangle), frame->GetRect()));
         if (CShape* shape = frame->GetShape())
             SetDrawingStyle(*shape, object.drawing->style);
     }
@@ -715,26 +770,48 @@ std::unique_ptr<CFrame> CHwpBuilder::MakeTextBox(const HwpObject& object, int de
     return frame;
 }
 
-// An upright rectangle is the editor's own, with its round corners; a polygon, or a turned rectangle, is a closed
-// polygon of its points.
+// Each kind of drawing is the editor's own figure of that kind. One filled with a picture is that picture, in the
+// outline of its kind, where the editor has one.
 std::unique_ptr<CFrame> CHwpBuilder::MakeDrawing(const HwpObject& object)
 {
     const HwpDrawing& drawing = *object.drawing;
-    auto frame =
-        std::make_unique<CFrame>(drawing.polygon ? CFrameType::Polygon : CFrameType::RoundRect, m_body.NewFrameId());
-    frame->SetRect(CRect(m_page->GetBodyRect().TopLeft(), CSize(object.width, object.height)));
+    const CRect rect(m_page->GetBodyRect().TopLeft(), CSize(object.width, object.height));
+    if (const std::optional<ShapeType> outline = ToShapeOutline(drawing);
+        outline && drawing.style.fill && drawing.style.fill->picture)
+        if (std::unique_ptr<CPictureFrame> picture = MakePictureFill(rect, *outline, drawing.style))
+            return picture;
+    auto frame = std::make_unique<CFrame>(ToFrameType(drawing.kind), m_body.NewFrameId());
+    frame->SetRect(rect);
     frame->CreateContent();
     CDrawFigure* figure = frame->GetFigure();
-    if (!figure)
+    if (!figure || drawing.points.empty())
         return nullptr;
-    if (auto* poly = dynamic_cast<CDrawPoly*>(figure))
-    {
-        poly->SetVertices(drawing.points);
-        poly->SetClosed(true);
-    }
-    else if (auto* rectangle = dynamic_cast<CDrawRoundRect*>(figure))
-        rectangle->SetRoundRatio(drawing.roundness);
+    SetOutline(*figure, drawing);
     SetDrawingStyle(*figure, drawing.style);
+    if (auto* poly = dynamic_cast<CDrawPoly*>(figure))
+        poly->SetNoFillIfOpen();
+    return frame;
+}
+
+std::unique_ptr<CPictureFrame> CHwpBuilder::MakePictureFill(const CRect& rect, ShapeType outline,
+                                                            const HwpDrawingStyle& style)
+{
+    const HwpPictureFill& fill = *style.fill->picture;
+    const PictureType type = DetectPictureType(*fill.bytes);
+    if (type == PictureType::Unknown)
+        return nullptr;
+    // As the editor's own pictures: without a figure, whose line would draw a border that the file does not give.
+    auto frame = std::make_unique<CPictureFrame>(m_body.NewFrameId());
+    frame->SetRect(rect);
+    if (frame->SetPictureData(m_body.GetPictures(), type, *fill.bytes) <= 0)
+        return nullptr;
+    frame->SetTiled(fill.tiled);
+    if (std::unique_ptr<CShape> shape = CreateShape(outline, rect))
+    {
+        SetDrawingStyle(*shape, style);
+        shape->GetFill().SetType(FillType::Picture);
+        frame->SetShape(std::move(shape));
+    }
     return frame;
 }
 

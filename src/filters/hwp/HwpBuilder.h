@@ -7,6 +7,8 @@ class CFrame;
 class CLine;
 class CLineList;
 class CPage;
+class CPictureFrame;
+enum class ShapeType;
 struct CColumnSet;
 struct CCharFormat;
 struct CParaFormat;
@@ -56,6 +58,8 @@ private:
     std::unique_ptr<CFrame> MakePicture(const HwpObject& object);
     std::unique_ptr<CFrame> MakeTextBox(const HwpObject& object, int depth);
     std::unique_ptr<CFrame> MakeDrawing(const HwpObject& object);
+    // A picture in the outline, which takes the style's line; the style's fill holds the picture.
+    std::unique_ptr<CPictureFrame> MakePictureFill(const CRect& rect, ShapeType outline, const HwpDrawingStyle& style);
     void Float(CFrame& frame, const HwpFloat& place, const HwpParaShape& paragraph) const;
     void AnchorObject(CLine& line, int index, std::unique_ptr<CFrame> frame);
 

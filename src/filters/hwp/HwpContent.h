@@ -1,6 +1,7 @@
 #pragma once
 
 #include "drawing/style/LineType.h"
+#include "drawing/style/Outline.h"
 #include "framework/core/Bytes.h"
 #include "framework/core/Geometry.h"
 #include "framework/core/String.h"
@@ -141,13 +142,22 @@ struct HwpGradient
     std::vector<COLORREF> colours; // two at least
 };
 
-// A fill of one colour, with lines of another over it, or a gradient in place of both.
+// A picture that fills a box, stretched over it or repeated at its own size. Fills that show the same picture of the
+// file share its bytes.
+struct HwpPictureFill
+{
+    std::shared_ptr<const ByteVector> bytes;
+    bool tiled = false;
+};
+
+// A fill of one colour, with lines of another over it, or a gradient in place of both; a picture covers them.
 struct HwpFill
 {
     COLORREF colour = RGB(255, 255, 255);
     std::optional<HwpHatch> hatch;
     COLORREF hatchColour = 0;
     std::optional<HwpGradient> gradient;
+    std::optional<HwpPictureFill> picture;
 };
 
 // How a drawing object is drawn: its outline (none without a line) and its inside (none without a fill). Lengths are
@@ -160,12 +170,26 @@ struct HwpDrawingStyle
     std::optional<HwpFill> fill;
 };
 
-// The outline of a drawing: an upright rectangle, maybe with round corners, or a polygon, in twips from the top-left
-// corner of its object, which the points fill.
+// What a drawing draws, each the editor's figure of that kind. A drawing that is turned, and so has no upright figure
+// of its own, is a polygon through the points of its outline.
+enum class HwpDrawingKind
+{
+    Rectangle, // upright, maybe with round corners
+    Polygon,   // closed or open, straight or smooth
+    Line,
+    Ellipse, // upright
+    Arc,     // an upright quarter of an ellipse
+};
+
+// The outline of a drawing, in twips from the top-left corner of its object, which the points fill. The box of the
+// points is that of an upright rectangle, ellipse or arc; a line runs from the first point to the last.
 struct HwpDrawing
 {
-    bool polygon = false;
-    int roundness = 0; // of an upright rectangle: the corner's diameter in percent of its shorter side
+    HwpDrawingKind kind = HwpDrawingKind::Rectangle;
+    int roundness = 0;   // of a rectangle: the corner's diameter in percent of its shorter side
+    bool open = false;   // of a polygon: a line through the points that does not return to the first
+    bool smooth = false; // of a polygon: a curve through the points
+    Quadrant quarter = Quadrant::LowerRight; // of an arc: where it lies from the centre of its ellipse
     std::vector<CPoint> points;
     HwpDrawingStyle style;
 };

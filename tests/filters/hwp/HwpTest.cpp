@@ -1,4 +1,6 @@
 #include "document/TavoWordDoc.h"
+#include "drawing/figure/DrawArc.h"
+#include "drawing/figure/DrawLine.h"
 #include "drawing/figure/DrawPoly.h"
 #include "drawing/shape/Shape.h"
 #include "editsvc/lists/ListDef.h"
@@ -24,10 +26,12 @@
 #include "model/format/CharFormat.h"
 #include "model/format/ParaFormat.h"
 #include "model/frame/Frame.h"
+#include "model/frame/PictureFrame.h"
 #include "model/page/Page.h"
 #include "model/page/PageNumbering.h"
 #include "model/text/Line.h"
 #include "model/text/LineList.h"
+#include "shapegeom/ShapeType.h"
 #include "support/HostedEditor.h"
 #include "support/TempFolder.h"
 #include "tables/Table.h"
@@ -1302,7 +1306,7 @@ namespace
 {
 // A shape component at the top of a drawing: its kind twice, its size (as made and now), a turn in degrees, one level
 // of matrices, then its outline (the file's line kind, 0 for none), a colour fill with a hatch (none below 0) and a
-// gradient (none of kind 0).
+// gradient (none of kind 0), then a picture (none below 0: else how it covers the box, 0 repeating it).
 struct ShapeLook
 {
     std::int16_t angle = 0;
@@ -1315,6 +1319,8 @@ struct ShapeLook
     std::int32_t gradientAngle = 0;
     std::int32_t gradientCentre = 0; // across and down, in percent
     std::vector<std::uint32_t> gradientColours;
+    std::int32_t pictureCover = -1;
+    std::uint16_t pictureItem = 1;
 };
 
 void PutGradient(ByteVector& body, const ShapeLook& look)
@@ -1352,7 +1358,7 @@ ByteVector ShapeComponent(const char (&id)[5], std::uint32_t width, std::uint32_
     PutU32(body, look.lineKind);
     body.push_back(0);
     const bool filled = look.fillColour != 0xFFFFFFFF || look.hatch >= 0;
-    PutU32(body, (filled ? 1 : 0) | (look.gradientKind != 0 ? 4 : 0));
+    PutU32(body, (filled ? 1 : 0) | (look.gradientKind != 0 ? 4 : 0) | (look.pictureCover >= 0 ? 2 : 0));
     if (filled)
     {
         PutU32(body, look.fillColour);
@@ -1361,13 +1367,19 @@ ByteVector ShapeComponent(const char (&id)[5], std::uint32_t width, std::uint32_
     }
     if (look.gradientKind != 0)
         PutGradient(body, look);
+    if (look.pictureCover >= 0)
+    {
+        body.insert(body.end(), {static_cast<std::uint8_t>(look.pictureCover), 0, 0, 0});
+        PutU16(body, look.pictureItem);
+    }
     body.resize(body.size() + 16); // a shadow and the rest
     return body;
 }
 
-// A drawing in front of the text, placed from the paper's top-left corner; lengths in the file's unit.
-void PutDrawing(ByteVector& out, CPoint at, CSize size, const ShapeLook& look, std::uint32_t tag,
-                const std::vector<CPoint>& points)
+// A drawing of that kind in front of the text, placed from the paper's top-left corner, with the record of its
+// outline; lengths in the file's unit.
+void PutShape(ByteVector& out, CPoint at, CSize size, const ShapeLook& look, const char (&id)[5], std::uint32_t tag,
+              const ByteVector& outline)
 {
     ByteVector control = ControlHeader("gso ");
     SetU32(control, 4, 3 << 21);
@@ -1376,7 +1388,14 @@ void PutDrawing(ByteVector& out, CPoint at, CSize size, const ShapeLook& look, s
     SetU32(control, 16, size.cx);
     SetU32(control, 20, size.cy);
     PutRecord(out, 71, 1, control);
-    PutRecord(out, 76, 2, ShapeComponent(tag == 79 ? "$rec" : "$pol", size.cx, size.cy, look));
+    PutRecord(out, 76, 2, ShapeComponent(id, size.cx, size.cy, look));
+    PutRecord(out, tag, 3, outline);
+}
+
+// A rectangle (tag 79) or a polygon (82) through the points.
+void PutDrawing(ByteVector& out, CPoint at, CSize size, const ShapeLook& look, std::uint32_t tag,
+                const std::vector<CPoint>& points)
+{
     ByteVector outline;
     if (tag == 79)
         outline.push_back(0); // square corners
@@ -1384,7 +1403,7 @@ void PutDrawing(ByteVector& out, CPoint at, CSize size, const ShapeLook& look, s
         PutU16(outline, static_cast<std::uint16_t>(points.size()));
     for (const CPoint& point : points)
         PutU32(outline, point.x), PutU32(outline, point.y);
-    PutRecord(out, tag, 3, outline);
+    PutShape(out, at, size, look, tag == 79 ? "$rec" : "$pol", tag, outline);
 }
 
 CPoint PixelOf(CPoint twips)
@@ -1674,6 +1693,308 @@ TEST_F(Hwp5LayoutTest, FillsCellsAndAlignsTheFooter)
     EXPECT_GT(area.Height(), 2 * text.front().height);
     const std::vector<InkBand> upper = FindInkBands(dib, CRect(area.left, area.top, area.right, area.CenterPoint().y));
     EXPECT_TRUE(upper.empty());
+}
+
+namespace
+{
+ByteVector Words(std::initializer_list<std::int32_t> values, std::initializer_list<std::uint8_t> bytes = {})
+{
+    ByteVector body;
+    for (const std::int32_t value : values)
+        PutU32(body, static_cast<std::uint32_t>(value));
+    body.insert(body.end(), bytes);
+    return body;
+}
+
+// An open arc from its centre and the ends of its two axes.
+ByteVector ArcRecord(std::initializer_list<std::int32_t> points)
+{
+    ByteVector body = {0};
+    const ByteVector words = Words(points);
+    body.insert(body.end(), words.begin(), words.end());
+    return body;
+}
+
+// Opens a file of one paragraph with a drawing for each of `count`, and a table after them when asked, which `put`
+// adds, and gives the drawings' frames.
+std::vector<const CFrame*> OpenDrawings(CHostedEditor& editor, const CTempFolder& folder, size_t count,
+                                        const std::function<void(ByteVector&)>& put,
+                                        const ByteVector& docInfo = DocInfo(), bool table = false)
+{
+    std::vector<std::uint16_t> units = ExtendedControl(2, "secd");
+    for (size_t drawing = 0; drawing < count; ++drawing)
+    {
+        const std::vector<std::uint16_t> control = ExtendedControl(11, "gso ");
+        units.insert(units.end(), control.begin(), control.end());
+    }
+    if (table)
+    {
+        const std::vector<std::uint16_t> control = ExtendedControl(11, "tbl ");
+        units.insert(units.end(), control.begin(), control.end());
+    }
+    units.insert(units.end(), {L'가', 13});
+    ByteVector section;
+    PutParagraph(section, 0, units, {{0, 0}}, [&](ByteVector& out) {
+        PutPortraitPage(out);
+        put(out);
+    });
+    std::vector<const CFrame*> frames;
+    if (!editor.Call<bool>(L"OpenFileDirect", WriteHwp5File(folder, 0, {section}, docInfo)))
+        return frames;
+    for (const CFrame& frame : editor.GetDocument().GetFloatingFrames())
+        if (frame.GetFigure() || frame.IsPicture())
+            frames.push_back(&frame);
+    return frames;
+}
+} // namespace
+
+// Lines, ellipses, arcs and curves become the editor's figures of their kinds, in the box that the file gives them;
+// turned, an ellipse is a closed polygon through its outline.
+TEST_F(Hwp5LayoutTest, DrawsLinesEllipsesArcsAndCurves)
+{
+    constexpr std::uint32_t kRed = 0x0000FF;
+    const CSize box(14400, 7200); // 2 by 1 inch
+    const struct Case
+    {
+        const char* name;
+        char id[5];
+        std::uint32_t tag;
+        ByteVector outline;
+        std::int16_t angle;
+        CFrameType type;
+        CRect rect; // twips, from the drawing's place
+        std::function<void(const CDrawFigure&)> check;
+    } cases[] = {
+        {"a line rising to the right", "$lin", 78, Words({0, 7200, 14400, 0, 0}), 0, CFrameType::Line,
+         CRect(0, 0, 2880, 1440),
+         [](const CDrawFigure& figure) {
+             const auto& line = dynamic_cast<const CDrawLine&>(figure);
+             EXPECT_EQ(line.GetStart(), CPoint(0, 1440));
+             EXPECT_EQ(line.GetEnd(), CPoint(2880, 0));
+         }},
+        {"an ellipse", "$ell", 80, Words({0, 7200, 3600, 14400, 3600, 7200, 0, 0, 0, 0, 0, 0, 0, 0, 0}), 0,
+         CFrameType::Ellipse, CRect(0, 0, 2880, 1440), nullptr},
+        {"an ellipse turned a quarter", "$ell", 80,
+         Words({0, 7200, 3600, 14400, 3600, 7200, 0, 0, 0, 0, 0, 0, 0, 0, 0}), 90, CFrameType::Polygon,
+         CRect(720, -720, 2160, 2160),
+         [](const CDrawFigure& figure) {
+             const auto& poly = dynamic_cast<const CDrawPoly&>(figure);
+             EXPECT_TRUE(poly.IsClosed());
+             EXPECT_GE(poly.GetVertices().size(), 32u);
+         }},
+        {"an arc below and right of its centre", "$arc", 81, ArcRecord({0, 0, 14400, 0, 0, 7200}), 0, CFrameType::Arc,
+         CRect(0, 0, 2880, 1440),
+         [](const CDrawFigure& figure) {
+             EXPECT_EQ(dynamic_cast<const CDrawArc&>(figure).GetQuadrant(), Quadrant::LowerRight);
+         }},
+        {"an arc above and left of its centre", "$arc", 81, ArcRecord({14400, 7200, 0, 7200, 14400, 0}), 0,
+         CFrameType::Arc, CRect(0, 0, 2880, 1440),
+         [](const CDrawFigure& figure) {
+             EXPECT_EQ(dynamic_cast<const CDrawArc&>(figure).GetQuadrant(), Quadrant::UpperLeft);
+         }},
+        {"an open curve", "$cur", 83, Words({4, 0, 7200, 4800, 0, 9600, 7200, 14400, 0}, {1, 1, 1, 0, 0, 0, 0}), 0,
+         CFrameType::Polygon, CRect(0, 0, 2880, 1440),
+         [](const CDrawFigure& figure) {
+             const auto& poly = dynamic_cast<const CDrawPoly&>(figure);
+             EXPECT_FALSE(poly.IsClosed());
+             EXPECT_TRUE(poly.IsSmoothed());
+             EXPECT_EQ(poly.GetVertices(), (std::vector<CPoint>{{0, 1440}, {960, 0}, {1920, 1440}, {2880, 0}}));
+             EXPECT_FALSE(figure.GetFill().IsPresent());
+         }},
+        {"a straight curve that ends where it starts", "$cur", 83,
+         Words({4, 0, 7200, 7200, 0, 14400, 7200, 0, 7200}, {0, 0, 0, 0, 0, 0, 0}), 0, CFrameType::Polygon,
+         CRect(0, 0, 2880, 1440),
+         [](const CDrawFigure& figure) {
+             const auto& poly = dynamic_cast<const CDrawPoly&>(figure);
+             EXPECT_TRUE(poly.IsClosed());
+             EXPECT_FALSE(poly.IsSmoothed());
+             EXPECT_EQ(poly.GetVertices(), (std::vector<CPoint>{{0, 1440}, {1440, 0}, {2880, 1440}}));
+         }},
+    };
+    constexpr int kStep = 8640; // 1.2 inches down from one drawing to the next
+    const std::vector<const CFrame*> frames = OpenDrawings(editor, folder, std::size(cases), [&](ByteVector& out) {
+        int top = 7200;
+        for (const Case& each : cases)
+        {
+            PutShape(out, {7200, top}, box, {.angle = each.angle, .lineColour = kRed}, each.id, each.tag, each.outline);
+            top += kStep;
+        }
+    });
+    ASSERT_EQ(frames.size(), std::size(cases));
+    for (size_t index = 0; index < std::size(cases); ++index)
+    {
+        const Case& expected = cases[index];
+        SCOPED_TRACE(expected.name);
+        const CFrame& frame = *frames[index];
+        EXPECT_EQ(frame.GetType(), expected.type);
+        const CPoint place(1440, 1440 + static_cast<int>(index) * kStep / 5);
+        EXPECT_EQ(frame.GetRect(), expected.rect + place);
+        EXPECT_EQ(frame.GetFigure()->GetLine().GetColor(), RGB(255, 0, 0));
+        if (expected.check)
+            expected.check(*frame.GetFigure());
+    }
+
+    // The line crosses its box from the lower left to the upper right; the ellipse touches the middle of its box's
+    // sides and not its corners.
+    const CDecodedPicture picture = editor.GetDocument().RenderPageToDib(1, 100);
+    const CDib dib(picture.Get());
+    ASSERT_TRUE(dib);
+    EXPECT_TRUE(IsColour(dib, {2880, 2160}, RGB(255, 0, 0)));
+    EXPECT_FALSE(IsColour(dib, {1800, 1800}, RGB(255, 0, 0)));
+    EXPECT_TRUE(IsColour(dib, {1440, 3168 + 720}, RGB(255, 0, 0)));
+    EXPECT_FALSE(IsColour(dib, {1500, 3168 + 60}, RGB(255, 0, 0)));
+}
+
+// An outline cut short, or with a count of points that its record does not hold, draws nothing.
+TEST_F(Hwp5LayoutTest, DrawsNoOutlineThatItsRecordDoesNotHold)
+{
+    const ByteVector ellipse = Words({0, 7200, 3600, 14400, 3600, 7200, 0});
+    const struct
+    {
+        char id[5];
+        std::uint32_t tag;
+        ByteVector outline;
+    } cases[] = {
+        {"$lin", 78, Words({0, 0, 14400}, {0, 0, 0})},
+        {"$ell", 80, ByteVector(ellipse.begin(), ellipse.end() - 1)},
+        {"$arc", 81, Words({0, 0, 14400, 0, 0, 7200})},
+        {"$cur", 83, Words({0x7FFFFFFF, 0, 0, 14400, 7200}, {1, 0, 0, 0, 0})},
+        {"$cur", 83, Words({1, 0, 0}, {0, 0, 0, 0})},
+        {"$pol", 82, Words({-3, 0, 0, 14400, 0, 0, 7200})},
+    };
+    const std::vector<const CFrame*> frames = OpenDrawings(editor, folder, std::size(cases), [&](ByteVector& out) {
+        for (const auto& each : cases)
+            PutShape(out, {7200, 7200}, {14400, 7200}, {}, each.id, each.tag, each.outline);
+    });
+    EXPECT_TRUE(frames.empty());
+    EXPECT_EQ(editor.GetDocument().GetFirstLine()->GetCells()[0].code, L'가');
+}
+
+// The text of a drawing is set in the outline of the drawing's kind.
+TEST_F(Hwp5LayoutTest, SetsTextInTheOutlineOfItsDrawing)
+{
+    const struct
+    {
+        char id[5];
+        std::uint32_t tag;
+        ByteVector outline;
+        ShapeType shape;
+    } cases[] = {
+        {"$ell", 80, Words({0, 7200, 3600, 14400, 3600, 7200, 0, 0, 0, 0, 0, 0, 0, 0, 0}), ShapeType::Ellipse},
+        {"$rec", 79, Words({0, 0, 14400, 0, 14400, 7200, 0, 7200}, {0}), ShapeType::Rectangle},
+    };
+    for (const auto& each : cases)
+    {
+        SCOPED_TRACE(each.id);
+        OpenDrawings(editor, folder, 1, [&](ByteVector& out) {
+            ByteVector control = ControlHeader("gso ");
+            SetU32(control, 4, 3 << 21);
+            SetU32(control, 16, 14400);
+            SetU32(control, 20, 7200);
+            PutRecord(out, 71, 1, control);
+            PutRecord(out, 76, 2, ShapeComponent(each.id, 14400, 7200, {.fillColour = 0xFFFFFF}));
+            ByteVector list = Sized(34);
+            SetU16(list, 0, 1);
+            PutRecord(out, 72, 3, list);
+            PutParagraph(out, 3, Units(L"안\r"), {{0, 0}});
+            PutRecord(out, each.tag, 3, each.outline);
+        });
+        const auto box = std::ranges::find_if(editor.GetDocument().GetFloatingFrames(), &CFrame::IsTextBox);
+        ASSERT_NE(box, editor.GetDocument().GetFloatingFrames().end());
+        ASSERT_NE(box->GetShape(), nullptr);
+        EXPECT_EQ(box->GetShape()->GetType(), each.shape);
+        EXPECT_EQ(box->GetLines()->GetHead()->GetCells()[0].code, L'안');
+    }
+}
+
+// A picture that fills a drawing or a cell is shown in its outline, stretched or repeated, over the colour or gradient
+// beside it.
+TEST_F(Hwp5LayoutTest, FillsDrawingsAndCellsWithPictures)
+{
+    constexpr std::uint32_t kBlue = 0xFF0000;
+    constexpr std::int32_t kStretched = 5;
+    constexpr std::int32_t kRepeated = 0;
+    constexpr std::int32_t kNoPicture = 15;
+    ByteVector info = DocInfo();
+    ByteVector borderFill = Sized(32);
+    PutU32(borderFill, 3); // a colour and a picture
+    PutU32(borderFill, kBlue);
+    PutU32(borderFill, 0);
+    PutU32(borderFill, 0xFFFFFFFF); // no hatch
+    borderFill.insert(borderFill.end(), {kStretched, 0, 0, 0});
+    PutU16(borderFill, 1);
+    PutRecord(info, 20, 0, borderFill);
+
+    const CSize box(14400, 7200);
+    const std::vector<CPoint> corners = {{0, 0}, {14400, 0}, {14400, 7200}, {0, 7200}};
+    const ShapeLook looks[] = {
+        {.fillColour = kBlue, .pictureCover = kStretched},
+        {.gradientKind = 1, .gradientColours = {kBlue, kBlue}, .pictureCover = kRepeated},
+        {.fillColour = kBlue, .pictureCover = kNoPicture},
+        {.fillColour = kBlue, .pictureCover = kStretched, .pictureItem = 9}, // no such picture
+    };
+    const std::vector<const CFrame*> frames = OpenDrawings(
+        editor, folder, std::size(looks),
+        [&](ByteVector& out) {
+            int top = 7200;
+            for (const ShapeLook& look : looks)
+            {
+                PutDrawing(out, {7200, top}, box, look, 79, corners);
+                top += 14400;
+            }
+            PutRecord(out, 71, 1, ControlHeader("tbl "));
+            ByteVector table = Sized(22);
+            SetU16(table, 4, 1);
+            SetU16(table, 6, 1);
+            PutRecord(out, 77, 2, table);
+            ByteVector cell = Sized(34);
+            SetU16(cell, 0, 1);
+            SetU16(cell, 12, 1);
+            SetU16(cell, 14, 1);
+            SetU32(cell, 16, 14400);
+            SetU32(cell, 20, 7200);
+            SetU16(cell, 32, 1);
+            PutRecord(out, 72, 2, cell);
+            PutParagraph(out, 2, Units(L"칸\r"), {{0, 0}});
+        },
+        info, true);
+    ASSERT_EQ(frames.size(), std::size(looks));
+    for (size_t index = 0; index < 2; ++index)
+    {
+        SCOPED_TRACE(index);
+        const CPictureFrame* picture = frames[index]->AsPicture();
+        ASSERT_NE(picture, nullptr);
+        EXPECT_GT(picture->GetPictureId(), 0);
+        EXPECT_EQ(picture->IsTiled(), index == 1);
+        ASSERT_NE(picture->GetShape(), nullptr);
+        EXPECT_EQ(picture->GetShape()->GetFill().GetType(), FillType::Picture);
+        EXPECT_EQ(picture->GetRect().Size(), CSize(2880, 1440));
+    }
+    for (size_t index = 2; index < std::size(looks); ++index)
+    {
+        SCOPED_TRACE(index);
+        EXPECT_FALSE(frames[index]->IsPicture());
+        EXPECT_EQ(frames[index]->GetFigure()->GetFill().GetColor(), RGB(0, 0, 255));
+    }
+
+    CTavoWordDoc& document = editor.GetDocument();
+    const auto found = std::ranges::find_if(document.GetFloatingFrames(), &CFrame::IsTable);
+    ASSERT_NE(found, document.GetFloatingFrames().end());
+    const CFrame& cell = found->GetTable()->GetFirstCell()->GetFrame();
+    EXPECT_TRUE(cell.IsPicture());
+    EXPECT_TRUE(cell.Is(CFrameType::TableCell));
+    ASSERT_NE(cell.GetLines(), nullptr);
+    ASSERT_FALSE(cell.GetLines()->IsEmpty());
+    EXPECT_EQ(cell.GetLines()->GetHead()->GetCells()[0].code, L'칸');
+
+    // The white picture covers the blue of the drawing and of the cell.
+    const CDecodedPicture page = document.RenderPageToDib(1, 100);
+    const CDib dib(page.Get());
+    ASSERT_TRUE(dib);
+    EXPECT_TRUE(IsColour(dib, {2880, 2160}, RGB(255, 255, 255)));
+    EXPECT_TRUE(IsColour(dib, {2880, 2160 + 2 * 2880}, RGB(0, 0, 255)));
+    const CRect inside = cell.GetRect();
+    EXPECT_TRUE(IsColour(dib, inside.BottomRight() - CSize(300, 300), RGB(255, 255, 255)));
 }
 
 namespace
