@@ -114,6 +114,8 @@ TEST_F(TextMouseTest, AThirdClickSoonAfterADoubleClickSelectsTheParagraph)
 
     EXPECT_EQ(clicks(Mouse(1, 5), Mouse(1, 5)), L"two three\r\nfour\r\n");
     EXPECT_EQ(clicks(Mouse(2, 1), Mouse(2, 1, 1)), L"two three\r\nfour\r\n");
+    // In the selection bar, where two clicks took the paragraph already, the third keeps it.
+    EXPECT_EQ(clicks(Mouse(2, 0, -20), Mouse(2, 0, -20)), L"two three\r\nfour\r\n");
     // The flow's last paragraph end stays out, as with a double click in the margin.
     EXPECT_EQ(clicks(Mouse(3, 1), Mouse(3, 1)), L"five");
     // Far from the first two, or late, the third is a click of its own.
