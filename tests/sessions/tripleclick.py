@@ -80,3 +80,17 @@ def run(user):
     user.click(second[0] + 60, middle(second))
     single = user.shot("single-click")
     assert highlighted_share(single, second) < 0.6, "one click after three selects more than a caret"
+
+    # Opened again, the document has its three paragraphs, and three clicks select one of them as before.
+    user.key("alt+F4")
+    user.wait_for_host_to_end()
+    user.start_host("clicks.htm")
+    reopened = user.shot("reopened")
+    lines = reopened.lines()
+    assert len(lines) == 3, f"the reopened document does not show three lines: {lines}"
+    triple_click(user, lines[1][0] + 60, middle(lines[1]))
+    again = user.shot("reopened-triple-click")
+    # The bold letters leave more of the line light: the block of the selection is measured instead.
+    block = again.lines()[1]
+    assert block[0] <= lines[1][0] and block[2] >= lines[1][2] and highlighted_share(again, block) > 0.7, \
+        "three clicks in the reopened document do not select the paragraph"
