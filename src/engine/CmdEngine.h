@@ -268,6 +268,8 @@ public:
     void OnKeyDown(UINT key, UINT repeatCount = 1);
     void OnTextMouse(CDC& dc, ClickState state, CPoint client, UINT keys);
     void OnTextDoubleClick(CDC& dc, CPoint client, bool shift);
+    // The third click of a quick series: the paragraph under the point, in place of the word of the first two.
+    void OnTextTripleClick(CDC& dc, CPoint client);
     void StartSelection(CDC& dc, CPoint client);
     void ExtendSelectionTo(CDC& dc, CPoint client);
     void DragSelection(CDC& dc, CPoint client);

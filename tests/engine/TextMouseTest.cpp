@@ -95,6 +95,34 @@ TEST_F(TextMouseTest, TheSelectionBarSelectsALineAndTwiceItsParagraph)
     EXPECT_EQ(caret.GetSelectedText(), L"one\r\ntwo\r\n");
 }
 
+TEST_F(TextMouseTest, AThirdClickSoonAfterADoubleClickSelectsTheParagraph)
+{
+    Put(L"one\ntwo three\vfour\nfive");
+    const auto clicks = [&](CPoint first, CPoint third, DWORD pause = 0) {
+        engine.DeactivateCaret();
+        CMouseScript(view)
+            .Press(first)
+            .Release()
+            .PressAgain()
+            .Release()
+            .Then([pause] { Sleep(pause); })
+            .Press(third)
+            .Release()
+            .Run();
+        return caret.IsSelection() ? caret.GetSelectedText() : Marked();
+    };
+
+    EXPECT_EQ(clicks(Mouse(1, 5), Mouse(1, 5)), L"two three\r\nfour\r\n");
+    EXPECT_EQ(clicks(Mouse(2, 1), Mouse(2, 1, 1)), L"two three\r\nfour\r\n");
+    // In the selection bar, where two clicks took the paragraph already, the third keeps it.
+    EXPECT_EQ(clicks(Mouse(2, 0, -20), Mouse(2, 0, -20)), L"two three\r\nfour\r\n");
+    // The flow's last paragraph end stays out, as with a double click in the margin.
+    EXPECT_EQ(clicks(Mouse(3, 1), Mouse(3, 1)), L"five");
+    // Far from the first two, or late, the third is a click of its own.
+    EXPECT_EQ(clicks(Mouse(1, 1), Mouse(3, 2)), L"one\ntwo three\vfour\nfi|ve\n");
+    EXPECT_EQ(clicks(Mouse(1, 5), Mouse(1, 5), GetDoubleClickTime() + 100), L"one\ntwo t|hree\vfour\nfive\n");
+}
+
 TEST_F(TextMouseTest, ADragIntoAFieldTakesAllOfIt)
 {
     editor.Type(L"see www.a.org now");

@@ -223,3 +223,65 @@ TEST_F(ToolBarCombosTest, TheArrowsInTheStyleBoxOnlyMoveTheChoice)
     PressInFocus(VK_ESCAPE);
     EXPECT_EQ(styles.GetCurSel(), shown);
 }
+
+// With the list dropped by its arrow, the keys reach the box's edit field, which hands the arrows on to the list.
+TEST_F(ToolBarCombosTest, TheArrowsInTheDroppedSizeListOnlyMoveTheChoice)
+{
+    CTavoWordDoc& doc = editor.GetDocument();
+    CFontSizeCombo& sizes = editor.GetFrame().GetFormatBar().GetFontSizeCombo();
+    editor.Type(L"words");
+    const CString typed = editor.GetText();
+    CCaret& caret = doc.GetCaret();
+    caret.SelectRange({caret.GetLine(), 0}, {caret.GetLine(), 5});
+    const auto sizeOfWords = [&] { return caret.GetLine()->GetCells()[2].GetFormat().wideSize / kTwipsPerPoint; };
+    const auto chooseTwelve = [&] {
+        RunIdleTick(editor);
+        // As a click on the arrow does.
+        sizes.SetFocus();
+        sizes.SendMessage(CB_SHOWDROPDOWN, TRUE);
+        PressInFocus(VK_DOWN);
+        PressInFocus(VK_DOWN);
+        RunIdleTick(editor);
+        EXPECT_TRUE(sizes.GetDroppedState());
+        EXPECT_EQ(sizes.GetWindowText(), L"12");
+        EXPECT_EQ(sizeOfWords(), 10);
+        EXPECT_TRUE(sizes.IsEditing());
+    };
+
+    // Escape takes the choice back.
+    chooseTwelve();
+    PressInFocus(VK_ESCAPE);
+    EXPECT_FALSE(sizes.GetDroppedState());
+    EXPECT_TRUE(editor.GetView().HasFocus());
+    EXPECT_EQ(sizeOfWords(), 10);
+    RunIdleTick(editor);
+    EXPECT_EQ(sizes.GetWindowText(), L"10");
+
+    // Enter applies it, in place of a new paragraph, and the words stay selected.
+    chooseTwelve();
+    PressInFocus(VK_RETURN);
+    EXPECT_FALSE(sizes.GetDroppedState());
+    EXPECT_EQ(sizeOfWords(), 12);
+    EXPECT_EQ(editor.GetText(), typed);
+    EXPECT_EQ(caret.GetSelectedText(), L"words");
+    EXPECT_TRUE(editor.GetView().HasFocus());
+    editor.Command(ID_EDIT_UNDO);
+    EXPECT_EQ(sizeOfWords(), 10);
+}
+
+TEST_F(ToolBarCombosTest, AZoomMovedToWithTheArrowsIsTakenAtEnter)
+{
+    CZoomCombo& zoom = editor.GetFrame().GetStandardBar().GetZoomCombo();
+    CCmdEngine& engine = editor.GetDocument().GetEngine();
+    Choose(zoom, ToNumber(CZoomCombo::Entry::Percent50));
+    ASSERT_EQ(engine.GetZoom(), 50);
+    zoom.SetFocus();
+    zoom.SendMessage(CB_SHOWDROPDOWN, TRUE);
+    PressInFocus(VK_UP);
+    EXPECT_EQ(zoom.GetSelectedEntry(), CZoomCombo::Entry::TextWidth);
+    EXPECT_EQ(engine.GetZoom(), 50);
+    // An entry without a number is taken as well as a percentage.
+    PressInFocus(VK_RETURN);
+    EXPECT_FALSE(zoom.GetDroppedState());
+    EXPECT_EQ(engine.GetViewOptions().GetZoomFit(), ZoomFitMode::TextWidth);
+}

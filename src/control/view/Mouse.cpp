@@ -195,13 +195,29 @@ void CTavoView::OnLButtonDown(UINT flags, CPoint point)
     {
         SetCapture();
         g_tracker.TrackButton(true);
-        SendTextMouse();
+        const bool third = IsThirdClick(point);
+        m_lastDoubleClick.reset();
+        if (!third)
+            SendTextMouse();
+        else if (const CScopedViewDC dc{*m_pEngine})
+            m_pEngine->OnTextTripleClick(*dc, g_tracker.docPoint);
         g_bMouseCaptured = HasCapture();
     }
     else
     {
         PressWithDrawingTool();
     }
+}
+
+bool CTavoView::IsThirdClick(CPoint point) const
+{
+    if (!m_lastDoubleClick)
+        return false;
+    // The clock wraps; the difference does not.
+    const DWORD elapsed = static_cast<DWORD>(GetMessageTime()) - static_cast<DWORD>(m_lastDoubleClick->time);
+    const CSize reach(GetSystemMetrics(SM_CXDOUBLECLK) / 2, GetSystemMetrics(SM_CYDOUBLECLK) / 2);
+    const CSize moved = point - m_lastDoubleClick->point;
+    return elapsed <= GetDoubleClickTime() && std::abs(moved.cx) <= reach.cx && std::abs(moved.cy) <= reach.cy;
 }
 
 void CTavoView::PressWithDrawingTool()
@@ -334,10 +350,13 @@ void CTavoView::OnLButtonDblClk(UINT flags, CPoint point)
     if (IsMagnifying())
         return;
 
+    m_lastDoubleClick.reset();
     if (m_pEngine->IsTextMode())
     {
         if (const CScopedViewDC dc{*m_pEngine})
             m_pEngine->OnTextDoubleClick(*dc, DeviceToDocPoint(point), flags & MK_SHIFT);
+        if (GetCaret().IsSelection())
+            m_lastDoubleClick = DoubleClick{GetMessageTime(), point};
     }
     else if (m_pEngine->IsObjectMode() && DrawsTables(m_pEngine->GetSubMode()))
     {

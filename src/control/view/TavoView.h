@@ -400,6 +400,8 @@ private:
     // Also sets the cursor.
     void HitTestTracker();
     void SendTextMouse();
+    // The press that follows a double click closely enough, in time and place, to make a triple click of it.
+    bool IsThirdClick(CPoint point) const;
     void SwitchModeForClick();
     void PressWithDrawingTool();
     void EditSelectedObject();
@@ -703,6 +705,13 @@ private:
     CPoint m_ptViewportOffset;
     CPoint m_ptPanAnchor;        // screen pixels
     bool m_bLeftPressed = false; // the left button went down in this view and has not come up since
+    // The double click in text that selected something, which a third click may follow.
+    struct DoubleClick
+    {
+        LONG time; // of the message, in milliseconds of the system's clock
+        CPoint point;
+    };
+    std::optional<DoubleClick> m_lastDoubleClick;
     int m_sizingDepth = 0;
     CRect m_pageTipRect; // empty while no tip shows
     int m_pageTipPage = 0;

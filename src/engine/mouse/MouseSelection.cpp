@@ -280,6 +280,18 @@ void CCmdEngine::OnTextDoubleClick(CDC& dc, CPoint client, bool shift)
     RememberCaretPage();
 }
 
+void CCmdEngine::OnTextTripleClick(CDC& dc, CPoint client)
+{
+    if (!pCaret->IsSelection() || !pCaret->GetFrame())
+        return;
+    // The button's release is no click on the selection.
+    g_textMouse = {};
+    g_blockDrag = {};
+    DeactivateCaret();
+    SelectParagraphAt(dc, client);
+    RememberCaretPage();
+}
+
 void CCmdEngine::SelectParagraphAt(CDC& dc, CPoint client)
 {
     if (!pCaret->MoveToPoint(pCaret->GetFrame(), client, false))

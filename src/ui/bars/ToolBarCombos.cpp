@@ -113,12 +113,17 @@ void CToolBarCombo::OnSetFocus(CWindow previous)
     CComboBox::OnSetFocus(previous);
 }
 
+void CToolBarCombo::HandleKey(const std::function<void()>& handle)
+{
+    const CScopedValue handling(m_keysInHand, m_keysInHand + 1);
+    handle();
+}
+
 void CToolBarCombo::OnKeyDown(UINT key, UINT repeatCount, UINT flags)
 {
     // A box with an edit field takes Return and Escape there.
     const bool isList = !GetEditField();
-    ++m_keysInHand;
-    const CScopeGuard handled([this] { --m_keysInHand; });
+    const CScopedValue handling(m_keysInHand, m_keysInHand + 1);
     // One Escape closes an open list and takes its choice back.
     if (isList && key == VK_ESCAPE)
     {
@@ -136,8 +141,7 @@ void CToolBarCombo::OnChar(UINT character, UINT repeatCount, UINT flags)
 {
     if (character == VK_RETURN || character == VK_ESCAPE || TypeAhead(static_cast<wchar_t>(character)))
         return;
-    ++m_keysInHand;
-    const CScopeGuard handled([this] { --m_keysInHand; });
+    const CScopedValue handling(m_keysInHand, m_keysInHand + 1);
     CComboBox::OnChar(character, repeatCount, flags);
 }
 
@@ -172,17 +176,29 @@ void CToolBarCombo::Cancel()
 
 void CEnterNotifyEdit::OnSetFocus(CWindow previous)
 {
+    // A click on the box's arrow gives the focus to the box, which passes it on here.
     if (previous != GetParent())
         m_returnFocus = previous;
+    else if (m_combo)
+        m_returnFocus = m_combo->GetReturnFocus();
     CEdit::OnSetFocus(previous);
 }
 
+// One Escape closes an open list and leaves the box; the view then shows the value of the text in it again.
 void CEnterNotifyEdit::OnKeyDown(UINT key, UINT repeatCount, UINT flags)
 {
-    if (key == VK_ESCAPE && GetParent().SendMessage(CB_GETDROPPEDSTATE) == 0 && m_returnFocus.IsWindow())
+    if (key == VK_ESCAPE && m_returnFocus.IsWindow())
+    {
+        if (GetParent().SendMessage(CB_GETDROPPEDSTATE) != 0)
+            GetParent().SendMessage(CB_SHOWDROPDOWN, FALSE);
         m_returnFocus.SetFocus();
+        return;
+    }
+    const auto handle = [&] { CEdit::OnKeyDown(key, repeatCount, flags); };
+    if (m_combo)
+        m_combo->HandleKey(handle);
     else
-        CEdit::OnKeyDown(key, repeatCount, flags);
+        handle();
 }
 
 // A host that is a dialog would take Enter for its default button.
@@ -195,8 +211,13 @@ UINT CEnterNotifyEdit::OnGetDlgCode()
 // The field would beep at Enter.
 void CEnterNotifyEdit::OnChar(UINT character, UINT repeatCount, UINT flags)
 {
-    if (character != VK_RETURN)
-        CEdit::OnChar(character, repeatCount, flags);
+    if (character == VK_RETURN)
+        return;
+    const auto handle = [&] { CEdit::OnChar(character, repeatCount, flags); };
+    if (m_combo)
+        m_combo->HandleKey(handle);
+    else
+        handle();
 }
 
 void CEnterNotifyEdit::OnKeyUp(UINT key, UINT repeatCount, UINT flags)
@@ -212,11 +233,20 @@ END_MESSAGE_MAP()
 
 int CNumberCombo::OnCreate(CREATESTRUCTW& create)
 {
-    return CToolBarCombo::OnCreate(create) != -1 && m_edit.SubclassWindow(GetEditField()) ? 0 : -1;
+    if (CToolBarCombo::OnCreate(create) == -1 || !m_edit.SubclassWindow(GetEditField()))
+        return -1;
+    m_edit.SetCombo(*this);
+    return 0;
 }
 
 void CNumberCombo::OnEnter()
 {
+    // An entry that the arrows moved to in the list.
+    if (const int index = GetCurSel(); index >= 0 && GetLBText(index) == m_edit.GetWindowText())
+    {
+        Choose();
+        return;
+    }
     if (const int number = ParseInt(m_edit.GetWindowText()); number != 0)
     {
         TakeTypedNumber(number);

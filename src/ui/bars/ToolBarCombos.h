@@ -14,6 +14,11 @@ class CToolBarCombo : public CComboBox
 public:
     // While the user is in the box, its value must not be overwritten.
     bool IsEditing() const;
+    // Handles a key of the box or of its edit field: the arrows that the field hands on to the list only move the
+    // choice, as they do in a box without a field.
+    void HandleKey(const std::function<void()>& handle);
+    // Where the focus came from into the box.
+    CWindow GetReturnFocus() const { return m_returnFocus; }
 
 protected:
     int OnCreate(CREATESTRUCTW& create) override;
@@ -42,6 +47,9 @@ private:
 // The edit field of a box, which tells the box of the Enter key.
 class CEnterNotifyEdit : public CEdit
 {
+public:
+    void SetCombo(CToolBarCombo& combo) { m_combo = &combo; }
+
 protected:
     void OnSetFocus(CWindow previous) override;
     void OnKeyDown(UINT key, UINT repeatCount, UINT flags) override;
@@ -50,7 +58,8 @@ protected:
     void OnKeyUp(UINT key, UINT repeatCount, UINT flags) override;
 
 private:
-    CWindow m_returnFocus; // where Escape sends the focus
+    CWindow m_returnFocus;            // where Escape sends the focus
+    CToolBarCombo* m_combo = nullptr; // the box whose field this is
 };
 
 // A box into which a number can be typed.
