@@ -36,16 +36,16 @@ protected:
     CWindow view = editor.GetViewWindow();
 };
 
-// Text above and below a table of three rows and three columns that fills the width of the text.
+// Text above and below a table of three columns that fills the width of the text.
 class TableEdgeMouseTest : public TextMouseTest
 {
 protected:
-    TableEdgeMouseTest()
+    void InsertTable(int rows)
     {
         editor.Type(L"above\n");
         CTableEditor& tables = doc.GetTableEditor();
         NewTableSettings& settings = tables.GetNewTableSettings();
-        settings.size = {3, 3};
+        settings.size = {rows, 3};
         settings.tableId = tables.NewTableId();
         tables.OnInsertTable();
         editor.Press(VK_END, Modifier::Ctrl);
@@ -240,6 +240,7 @@ TEST_F(TextMouseTest, PageKeysWithoutACaretScrollByHalfTheWindowUpToTheEnds)
 
 TEST_F(TableEdgeMouseTest, ADragAcrossATablesEdgeSelectsTheWholeTableWhicheverWayItGoes)
 {
+    InsertTable(3);
     const CString whole = Text();
     ASSERT_EQ(whole, L"above\n#\nbelow\n");
     const struct
@@ -274,4 +275,20 @@ TEST_F(TableEdgeMouseTest, ADragAcrossATablesEdgeSelectsTheWholeTableWhicheverWa
         ASSERT_NE(GetAnchoredFrame(doc, Line(1).GetCellAt(0)), nullptr) << what;
         engine.DeactivateCaret();
     }
+}
+
+TEST_F(TableEdgeMouseTest, ADragIntoATableThatRunsOverPagesSelectsAllItsParts)
+{
+    InsertTable(60);
+    const CString whole = Text();
+    ASSERT_EQ(whole, L"above\n##\nbelow\n"); // the anchors of the table's two parts
+    editor.Press(VK_HOME, Modifier::Ctrl);
+    CMouseScript(view).Press(Mouse(0, 2)).MoveTo(Mouse(0, 3)).MoveTo(MouseInCell(1)).Release().Run();
+    EXPECT_EQ(caret.GetSelectionStart(), At(0, 2));
+    EXPECT_EQ(caret.GetPosition(), At(2, 1));
+
+    editor.Press(VK_DELETE);
+    EXPECT_EQ(Text(), L"ab\nbelow\n");
+    editor.Press('Z', Modifier::Ctrl);
+    EXPECT_EQ(Text(), whole);
 }
