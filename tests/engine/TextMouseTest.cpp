@@ -1,5 +1,11 @@
 #include "EngineFixture.h"
 #include "control/view/TavoView.h"
+#include "layout/flow/LineTraits.h"
+#include "layout/flow/Navigation.h"
+#include "tables/Table.h"
+#include "tables/TableCell.h"
+#include "tables/TableEditor.h"
+#include "tables/TableRow.h"
 
 namespace
 {
@@ -28,6 +34,32 @@ protected:
     }
 
     CWindow view = editor.GetViewWindow();
+};
+
+// Text above and below a table of three columns that fills the width of the text.
+class TableEdgeMouseTest : public TextMouseTest
+{
+protected:
+    void InsertTable(int rows)
+    {
+        editor.Type(L"above\n");
+        CTableEditor& tables = doc.GetTableEditor();
+        NewTableSettings& settings = tables.GetNewTableSettings();
+        settings.size = {rows, 3};
+        settings.tableId = tables.NewTableId();
+        tables.OnInsertTable();
+        editor.Press(VK_END, Modifier::Ctrl);
+        editor.Type(L"below");
+    }
+
+    // The table's middle row, in the middle of a cell.
+    CPoint MouseInCell(int column)
+    {
+        const CFrame* table = GetAnchoredFrame(doc, Line(1).GetCellAt(0));
+        const CFrame& cell = table->GetTable()->GetRowAt(1)->GetCellAt(column)->GetFrame();
+        return editor.GetView().DocToDevicePoint(
+            engine.FrameToClientPoint(cell, {cell.GetWidth() / 2, cell.GetHeight() / 2}));
+    }
 };
 
 } // namespace
@@ -232,4 +264,59 @@ TEST_F(TextMouseTest, PageKeysWithoutACaretScrollByHalfTheWindowUpToTheEnds)
     editor.Press(VK_NEXT);
     EXPECT_EQ(engine.GetOrigin().y, bottom);
     EXPECT_FALSE(caret.IsActive());
+}
+
+TEST_F(TableEdgeMouseTest, ADragAcrossATablesEdgeSelectsTheWholeTableWhicheverWayItGoes)
+{
+    InsertTable(3);
+    const CString whole = Text();
+    ASSERT_EQ(whole, L"above\n#\nbelow\n");
+    const struct
+    {
+        const char* what;
+        CPoint from;
+        CPoint to;
+        const wchar_t* deleted; // what Delete leaves of the text
+    } drags[] = {
+        {"from the text above into the table's left half", Mouse(0, 2), MouseInCell(0), L"ab\nbelow\n"},
+        {"from the text above into the table's right half", Mouse(0, 2), MouseInCell(2), L"ab\nbelow\n"},
+        {"from the text below into the table's left half", Mouse(2, 3), MouseInCell(0), L"above\now\n"},
+        {"from the text below into the table's right half", Mouse(2, 3), MouseInCell(2), L"above\now\n"},
+        {"from the table's left half to the text below", MouseInCell(0), Mouse(2, 3), L"above\now\n"},
+        {"from the table's right half to the text below", MouseInCell(2), Mouse(2, 3), L"above\now\n"},
+        {"from the table's left half to the text above", MouseInCell(0), Mouse(0, 2), L"ab\nbelow\n"},
+        {"from the table's right half to the text above", MouseInCell(2), Mouse(0, 2), L"ab\nbelow\n"},
+    };
+    for (const auto& [what, from, to, deleted] : drags)
+    {
+        CMouseScript(view).Press(from).MoveTo(from + CSize(4, 0)).MoveTo(to).Release().Run();
+        const CTextPos start = caret.GetSelectionStart();
+        const CTextPos end = caret.GetPosition();
+        ASSERT_TRUE(caret.IsSelection()) << what;
+        EXPECT_TRUE(IsPositionInOrder(start.line, start.offset, &Line(1), 0)) << what;
+        EXPECT_TRUE(IsPositionInOrder(&Line(1), 1, end.line, end.offset)) << what;
+
+        editor.Press(VK_DELETE);
+        EXPECT_EQ(Text(), CString(deleted)) << what;
+        editor.Press('Z', Modifier::Ctrl);
+        ASSERT_EQ(Text(), whole) << what;
+        ASSERT_NE(GetAnchoredFrame(doc, Line(1).GetCellAt(0)), nullptr) << what;
+        engine.DeactivateCaret();
+    }
+}
+
+TEST_F(TableEdgeMouseTest, ADragIntoATableThatRunsOverPagesSelectsAllItsParts)
+{
+    InsertTable(60);
+    const CString whole = Text();
+    ASSERT_EQ(whole, L"above\n##\nbelow\n"); // the anchors of the table's two parts
+    editor.Press(VK_HOME, Modifier::Ctrl);
+    CMouseScript(view).Press(Mouse(0, 2)).MoveTo(Mouse(0, 3)).MoveTo(MouseInCell(1)).Release().Run();
+    EXPECT_EQ(caret.GetSelectionStart(), At(0, 2));
+    EXPECT_EQ(caret.GetPosition(), At(2, 1));
+
+    editor.Press(VK_DELETE);
+    EXPECT_EQ(Text(), L"ab\nbelow\n");
+    editor.Press('Z', Modifier::Ctrl);
+    EXPECT_EQ(Text(), whole);
 }

@@ -8,6 +8,9 @@
 #include "engine/caret/Caret.h"
 #include "engine/mouse/TextMouseState.h"
 #include "engine/text/LineHelpers.h"
+#include "layout/flow/Navigation.h"
+#include "layout/frames/FrameAnchors.h"
+#include "layout/frames/SplitTables.h"
 #include "model/field/FieldList.h"
 #include "model/format/QuickStyle.h"
 #include "model/page/Page.h"
@@ -78,12 +81,68 @@ CFrame* FollowFlow(CCmdEngine& engine, CFrame* frame, CPage& page, CPoint point)
     return found && found->Is(frame->GetType()) ? found : frame;
 }
 
+// Where the text of `flow` holds the table of a frame: its anchor cell, through any tables around it.
+std::optional<CTextPos> FindTableAnchorIn(const CCmdEngine& engine, const CFrame* flow, const CFrame* frame)
+{
+    if (!flow || !flow->IsBody() || !frame || !(frame->IsTableCell() || frame->IsTable()))
+        return std::nullopt;
+    const std::optional<BodyAnchor> anchor = GetBodyAnchor(*frame);
+    if (!anchor || !engine.IsSameFlow(anchor->bodyFrame, flow))
+        return std::nullopt;
+    return anchor->pos;
+}
+
+// Just before a table's anchor cell or just after it; for a table that runs over pages, before its first part or after
+// its last.
+CTextPos BesideTable(CTavoWordDoc& doc, const CTextPos& anchor, bool after)
+{
+    const CTextPos side(anchor.line, anchor.offset + (after ? 1 : 0));
+    if (!IsBetweenAnchorCells(doc, *side.line, side.offset))
+        return side;
+    CLine* line = after ? SkipFlaggedLines(doc, *side.line) : SkipSplitTableAnchorsBack(doc, *side.line);
+    return line ? CTextPos(line, after ? 1 : 0) : side;
+}
+
+// A text selection takes a table whole or not at all. The end under the pointer goes beside a table that it reaches
+// from the text around it, on the side away from the anchor; an anchor that a drag out of a table has moved into the
+// text around it goes beside that table, on the side away from the end.
+void TakeTablesWhole(CCmdEngine& engine, CDC& dc, const CFrame* flow, CPoint client)
+{
+    CCaret& caret = engine.GetCaret();
+    CTavoWordDoc& doc = engine.GetDocument();
+    if (!caret.GetAnchor().IsValid())
+        return;
+    if (const std::optional<CTextPos> reached = FindTableAnchorIn(engine, flow, engine.FrameUnderClientPoint(client)))
+    {
+        const CTextPos anchor = caret.GetAnchor();
+        const bool anchorBefore = IsPositionInOrder(anchor.line, anchor.offset, reached->line, reached->offset);
+        caret.MoveTo(BesideTable(doc, *reached, anchorBefore), kKeepCaretMode, CaretSync::None);
+    }
+
+    const TextMouseState& state = g_textMouse;
+    const std::optional<CTextPos> pressed =
+        state.anchorInPressFrame ? std::nullopt : FindTableAnchorIn(engine, flow, state.pressFrame);
+    if (!pressed)
+        return;
+    const CTextPos after = BesideTable(doc, *pressed, true);
+    const CTextPos end = caret.GetPosition();
+    const CTextPos anchor =
+        BesideTable(doc, *pressed, !IsPositionInOrder(after.line, after.offset, end.line, end.offset));
+    if (anchor == caret.GetAnchor())
+        return;
+    engine.InvertTextRange(dc, caret.GetAnchor(), g_textMouse.drawnEnd);
+    caret.SetAnchor(anchor.line, anchor.offset);
+    g_textMouse.drawnEnd = anchor;
+}
+
 // Moves the selection's end to a point of the frame, and the highlight with it.
 void MoveEndTo(CCmdEngine& engine, CDC& dc, CFrame* frame, CPoint client)
 {
     CCaret& caret = engine.GetCaret();
     if (caret.MoveToPoint(frame, client, false) && g_blockDrag.active)
         caret.SetBlockRight(GetBlockEdge(engine, *frame, client));
+    if (!g_blockDrag.active)
+        TakeTablesWhole(engine, dc, frame, client);
     caret.SetMode(CaretMode::Selection);
     caret.ClampSelectionToNotes();
     if (!g_blockDrag.active)
