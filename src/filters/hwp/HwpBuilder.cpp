@@ -870,14 +870,13 @@ std::uint16_t CHwpBuilder::GetBulletFormat(const HwpBullet& bullet, int textShap
     return static_cast<std::uint16_t>(m_body.GetCharFormats().FindOrAdd(format));
 }
 
-int CHwpBuilder::MeasureText(std::wstring_view text, int formatIndex) const
+int CHwpBuilder::MeasureText(std::wstring_view text, int formatIndex)
 {
     const CCharFormat& format = m_body.GetCharFormats().GetAt(formatIndex);
     // As the page draws it at full size: each character at the screen's resolution, in the face and at the size that
     // set it, a space at half the size unless the text asks for the face's own, and a Hangul or ideographic character
     // in a full-width cell.
-    CClientDC screen;
-    const int dpi = std::max(screen.GetDeviceCaps(LOGPIXELSX), 1);
+    std::optional<CClientDC> screen; // made for the first character not measured yet
     const int ratio = format.widthRatio == 0 ? kWholePercent : format.widthRatio;
     int width = 0;
     for (const wchar_t code : text)
@@ -892,6 +891,15 @@ int CHwpBuilder::MeasureText(std::wstring_view text, int formatIndex) const
             width += format.wideSize * ratio / kWholePercent;
             continue;
         }
+        const auto [known, isNew] = m_charWidths.try_emplace({formatIndex, code}, 0);
+        if (!isNew)
+        {
+            width += known->second;
+            continue;
+        }
+        if (!screen)
+            screen.emplace();
+        const int dpi = std::max(screen->GetDeviceCaps(LOGPIXELSX), 1);
         const bool latin = IsSetInLatinFont(code);
         const int size = latin ? format.latinSize : format.wideSize;
         const LOGFONTW logFont =
@@ -900,10 +908,11 @@ int CHwpBuilder::MeasureText(std::wstring_view text, int formatIndex) const
                                           .attributes = format.attributes & (CharAttr::Bold | CharAttr::Italic),
                                           .widthPercent = format.widthRatio});
         const CFont font(logFont);
-        const CScopedSelect selected(screen, font.GetSafeHandle());
+        const CScopedSelect selected(*screen, font.GetSafeHandle());
         SIZE extent{};
-        if (::GetTextExtentPoint32W(screen.GetSafeHdc(), &code, 1, &extent))
-            width += MulDiv(extent.cx, kTwipsPerInch, dpi);
+        if (::GetTextExtentPoint32W(screen->GetSafeHdc(), &code, 1, &extent))
+            known->second = MulDiv(extent.cx, kTwipsPerInch, dpi);
+        width += known->second;
     }
     return width;
 }

@@ -83,7 +83,7 @@ private:
     // bullet of that face.
     std::uint16_t GetBulletFormat(const HwpBullet& bullet, int textShape);
     // The width in twips that the text takes in cells of the format.
-    int MeasureText(std::wstring_view text, int formatIndex) const;
+    int MeasureText(std::wstring_view text, int formatIndex);
     // Sets the tab stops that place a bullet or number in its head, `width` twips before the head's adjustment, and
     // the text after the head's gap, which a percentage takes of `size`; and the indents of a head that hangs the
     // following lines. Returns the head's text, with kHeadMark for the bullet or number.
@@ -98,4 +98,5 @@ private:
     bool m_inBody = false; // objects float only in the body's own paragraphs
     std::vector<std::optional<std::uint16_t>> m_formatOfShape;
     std::map<std::pair<HwpHeading, int>, ListCount> m_lists; // by heading kind and id
+    std::map<std::pair<int, wchar_t>, int> m_charWidths;     // of the characters of numbers, by format and code
 };
