@@ -750,7 +750,7 @@ private:
     void ReadFaceNames(const Records& records);
     HwpCharShape ToCharShape(ByteSpan body) const;
     static HwpParaShape ToParaShape(ByteSpan body);
-    static HwpNumbering ToNumbering(ByteSpan body);
+    HwpNumbering ToNumbering(ByteSpan body) const;
     HwpBullet ToBullet(ByteSpan body) const;
     HwpParaHead ToParaHead(ByteSpan body) const;
     size_t SubtreeEnd(size_t index) const;
@@ -935,7 +935,7 @@ HwpParaShape CHwp5Parser::ToParaShape(ByteSpan body)
 }
 
 // Each level's head and format, the start of the first level and, in newer files, the start of each level.
-HwpNumbering CHwp5Parser::ToNumbering(ByteSpan body)
+HwpNumbering CHwp5Parser::ToNumbering(ByteSpan body) const
 {
     HwpNumbering numbering;
     CByteReader reader(body);
@@ -943,6 +943,7 @@ HwpNumbering CHwp5Parser::ToNumbering(ByteSpan body)
     {
         if (!reader.CanRead(Offset::kHeadInfoSize + sizeof(std::uint16_t)))
             return numbering;
+        level.head = ToParaHead(body.subspan(reader.GetPosition(), Offset::kHeadInfoSize));
         const std::uint32_t head = reader.ReadU32();
         reader.Skip(Offset::kHeadInfoSize - sizeof(std::uint32_t));
         const std::uint32_t kind = head >> kNumberStyleShift & kNumberStyleMask;

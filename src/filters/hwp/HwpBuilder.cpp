@@ -9,6 +9,7 @@
 #include "editsvc/lists/ListDef.h"
 #include "editsvc/lists/ListDefArray.h"
 #include "framework/core/ScopeGuard.h"
+#include "framework/gdi/DC.h"
 #include "imaging/codecs/Picture.h"
 #include "model/DocBody.h"
 #include "model/font/HangulFaces.h"
@@ -17,6 +18,7 @@
 #include "model/page/ColumnSet.h"
 #include "model/text/Line.h"
 #include "model/text/LineList.h"
+#include "model/util/CharCodes.h"
 #include "tables/Table.h"
 #include "tables/TableFrames.h"
 
@@ -885,21 +887,37 @@ void CHwpBuilder::AnchorObject(CLine& line, int index, std::unique_ptr<CFrame> f
 
 void CHwpBuilder::AddListNumber(CLine& line, const HwpParagraph& paragraph, CParaFormat& format, int shape)
 {
-    const HwpBullet* bullet = FindBullet(paragraph.paraShape);
-    const int numberFormat = bullet ? GetBulletFormat(*bullet, shape) : GetFormatIndex(shape);
-    std::wstring head;
-    if (bullet && bullet->code)
-        head = SetBulletHead(bullet->head, m_body.GetCharFormats().GetAt(numberFormat).wideSize, format);
-    const std::optional<ListNumber> number = MakeListNumber(paragraph.paraShape, format, numberFormat, head);
+    const HwpParaShape& paraShape = paragraph.paraShape;
+    const HwpBullet* bullet = FindBullet(paraShape);
+    const HwpParaHead* head = bullet ? &bullet->head : FindNumberHead(paraShape);
+    if (!head)
+        return;
+    const int numberFormat =
+        bullet ? GetBulletFormat(*bullet, shape) : GetFormatIndex(head->charShape >= 0 ? head->charShape : shape);
+    std::optional<ListNumber> number = MakeListNumber(paraShape);
     if (!number)
         return;
-    for (const wchar_t code : number->text)
+    // A bullet's head is as wide as a full-width character of its size, whatever the bullet's own advance; a number's
+    // is as wide as the number.
+    const int size = m_body.GetCharFormats().GetAt(numberFormat).wideSize;
+    const int width = bullet ? size : MeasureText(number->text, numberFormat);
+    std::wstring text;
+    std::ranges::for_each(SetHead(*head, width, size, format), [&](wchar_t code) {
+        if (code == kHeadMark)
+            text += number->text;
+        else
+            text += code;
+    });
+    ListCount& count = m_lists[{paraShape.heading, paraShape.headingId}];
+    if (!count.listDefId)
+        count.listDefId = MakeListDef(paraShape, format, numberFormat);
+    for (const wchar_t code : text)
         line.GetCells().AppendCell(
             MakeCharCell(m_body.GetCharFormats(), code, numberFormat, CellKind::Character, CellFlag::ListNumber));
     line.SetOwnListLevel(number->level);
     if (number->itemNumber)
         line.SetListItemNumber(*number->itemNumber);
-    line.SetListDefNumber(number->listDefId);
+    line.SetListDefNumber(count.listDefId);
 }
 
 const HwpBullet* CHwpBuilder::FindBullet(const HwpParaShape& shape) const
@@ -908,6 +926,15 @@ const HwpBullet* CHwpBuilder::FindBullet(const HwpParaShape& shape) const
     return shape.heading == HwpHeading::Bullet && id >= 1 && id <= m_content->bullets.size()
                ? &m_content->bullets[id - 1]
                : nullptr;
+}
+
+const HwpParaHead* CHwpBuilder::FindNumberHead(const HwpParaShape& shape) const
+{
+    const size_t id = static_cast<size_t>(shape.headingId);
+    if (shape.heading == HwpHeading::None || shape.heading == HwpHeading::Bullet || id < 1 ||
+        id > m_content->numberings.size())
+        return nullptr;
+    return &m_content->numberings[id - 1][std::clamp(shape.headingLevel, 0, kHwpListLevels - 1)].head;
 }
 
 std::uint16_t CHwpBuilder::GetBulletFormat(const HwpBullet& bullet, int textShape)
@@ -920,19 +947,65 @@ std::uint16_t CHwpBuilder::GetBulletFormat(const HwpBullet& bullet, int textShap
     return static_cast<std::uint16_t>(m_body.GetCharFormats().FindOrAdd(format));
 }
 
-std::wstring CHwpBuilder::SetBulletHead(const HwpParaHead& head, int size, CParaFormat& format)
+int CHwpBuilder::MeasureText(std::wstring_view text, int formatIndex)
 {
-    // The head is as wide as a full-width character of the bullet's size, whatever the bullet's own advance.
-    const int width = std::max(size + head.widthAdjust, 0);
+    const CCharFormat& format = m_body.GetCharFormats().GetAt(formatIndex);
+    // As the page draws it at full size: each character at the screen's resolution, in the face and at the size that
+    // set it, a space at half the size unless the text asks for the face's own, and a Hangul or ideographic character
+    // in a full-width cell.
+    std::optional<CClientDC> screen; // made for the first character not measured yet
+    const int ratio = format.widthRatio == 0 ? kWholePercent : format.widthRatio;
+    int width = 0;
+    for (const wchar_t code : text)
+    {
+        if (code == kSpaceCode && !format.backgroundFlags.Has(BackgroundFlag::UseFontSpace))
+        {
+            width += format.wideSize / 2 * ratio / kWholePercent;
+            continue;
+        }
+        if (IsHangul(code) || IsIdeograph(code))
+        {
+            width += format.wideSize * ratio / kWholePercent;
+            continue;
+        }
+        const auto [known, isNew] = m_charWidths.try_emplace({formatIndex, code}, 0);
+        if (!isNew)
+        {
+            width += known->second;
+            continue;
+        }
+        if (!screen)
+            screen.emplace();
+        const int dpi = std::max(screen->GetDeviceCaps(LOGPIXELSX), 1);
+        const bool latin = IsSetInLatinFont(code);
+        const int size = latin ? format.latinSize : format.wideSize;
+        const LOGFONTW logFont =
+            m_body.GetFonts().GetLogFont(latin ? format.latinFont : format.wideFont,
+                                         {.height = std::max(MulDiv(size, dpi, kTwipsPerInch), 1),
+                                          .attributes = format.attributes & (CharAttr::Bold | CharAttr::Italic),
+                                          .widthPercent = format.widthRatio});
+        const CFont font(logFont);
+        const CScopedSelect selected(*screen, font.GetSafeHandle());
+        SIZE extent{};
+        if (::GetTextExtentPoint32W(screen->GetSafeHdc(), &code, 1, &extent))
+            known->second = MulDiv(extent.cx, kTwipsPerInch, dpi);
+        width += known->second;
+    }
+    return width;
+}
+
+std::wstring CHwpBuilder::SetHead(const HwpParaHead& head, int width, int size, CParaFormat& format)
+{
+    width = std::max(width + head.widthAdjust, 0);
     const int gap = std::max(head.distanceIsLength ? head.distance : head.distance * size / kWholePercent, 0);
-    // Stops are counted from the frame's edge, and a centred or right-aligned line does not start there: its bullet is
-    // followed by a space.
+    // Stops are counted from the frame's edge, and a centred or right-aligned line does not start there: its bullet or
+    // number is followed by a space.
     if (format.alignment == ParaAlign::Center || format.alignment == ParaAlign::Right)
-        return {kBulletMark, kSpaceCode};
+        return {kHeadMark, kSpaceCode};
     const int start = format.leftIndent + std::max(format.firstIndent, 0); // of the first line, from the inner edge
     std::wstring text;
     const auto stop = [&](int position, TabKind kind) {
-        // A stop at the line's start would not move the pen; the bullet then stands there.
+        // A stop at the line's start would not move the pen; the bullet or number then stands there.
         if (position > 0 && format.AddTab(position, 0, kind))
             text += kTabCode;
     };
@@ -940,7 +1013,7 @@ std::wstring CHwpBuilder::SetBulletHead(const HwpParaHead& head, int size, CPara
         stop(start + width / 2, TabKind::Center);
     else if (head.align == HwpAlign::Right)
         stop(start + width, TabKind::Right);
-    text += kBulletMark;
+    text += kHeadMark;
     stop(start + width + gap, TabKind::Left);
     if (text.back() != kTabCode)
         text += kSpaceCode;
@@ -949,9 +1022,7 @@ std::wstring CHwpBuilder::SetBulletHead(const HwpParaHead& head, int size, CPara
     return text;
 }
 
-std::optional<CHwpBuilder::ListNumber> CHwpBuilder::MakeListNumber(const HwpParaShape& shape,
-                                                                   const CParaFormat& paragraph, int format,
-                                                                   std::wstring_view bulletHead)
+std::optional<CHwpBuilder::ListNumber> CHwpBuilder::MakeListNumber(const HwpParaShape& shape)
 {
     const bool bullet = shape.heading == HwpHeading::Bullet;
     const size_t id = static_cast<size_t>(shape.headingId);
@@ -963,9 +1034,8 @@ std::optional<CHwpBuilder::ListNumber> CHwpBuilder::MakeListNumber(const HwpPara
     number.level = bullet ? 0 : std::clamp(shape.headingLevel, 0, kHwpListLevels - 1);
     if (bullet)
     {
-        const wchar_t code = BulletCellCode(m_content->bullets[id - 1].code);
-        if (code)
-            std::ranges::replace_copy(bulletHead, std::back_inserter(number.text), kBulletMark, code);
+        if (const wchar_t code = BulletCellCode(m_content->bullets[id - 1].code))
+            number.text = code;
     }
     else
     {
@@ -983,11 +1053,6 @@ std::optional<CHwpBuilder::ListNumber> CHwpBuilder::MakeListNumber(const HwpPara
     }
     if (number.text.empty())
         return std::nullopt;
-    if (!bullet)
-        number.text += kSpaceCode; // the gap between the number and the text
-    if (!count.listDefId)
-        count.listDefId = MakeListDef(shape, paragraph, format);
-    number.listDefId = count.listDefId;
     return number;
 }
 

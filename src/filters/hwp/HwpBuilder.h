@@ -73,22 +73,25 @@ private:
     };
     struct ListNumber
     {
-        std::wstring text;
+        std::wstring text; // the bullet or number, without its head
         int level = 0;
         std::optional<int> itemNumber; // of the first paragraph of a level
-        int listDefId = 0;
     };
-    static constexpr wchar_t kBulletMark = 0xFFFF; // in a head's text, where the bullet stands
-    // A bullet's head is the text `bulletHead`.
-    std::optional<ListNumber> MakeListNumber(const HwpParaShape& shape, const CParaFormat& paragraph, int format,
-                                             std::wstring_view bulletHead);
+    static constexpr wchar_t kHeadMark = 0xFFFF; // in a head's text, where the bullet or number stands
+    // Counts the paragraph in its numbering.
+    std::optional<ListNumber> MakeListNumber(const HwpParaShape& shape);
     const HwpBullet* FindBullet(const HwpParaShape& shape) const;
+    // The head of the paragraph's numbering level; null for a paragraph without a number.
+    const HwpParaHead* FindNumberHead(const HwpParaShape& shape) const;
     // The format of a bullet's cell: its own char shape's, or else that of the text after it, in the symbol face for a
     // bullet of that face.
     std::uint16_t GetBulletFormat(const HwpBullet& bullet, int textShape);
-    // Sets the tab stops that place a bullet of `size` twips in its head and the text after the head's gap, and the
-    // indents of a head that hangs the following lines; returns the head's text, with kBulletMark for the bullet.
-    static std::wstring SetBulletHead(const HwpParaHead& head, int size, CParaFormat& format);
+    // The width in twips that the text takes in cells of the format.
+    int MeasureText(std::wstring_view text, int formatIndex);
+    // Sets the tab stops that place a bullet or number in its head, `width` twips before the head's adjustment, and
+    // the text after the head's gap, which a percentage takes of `size`; and the indents of a head that hangs the
+    // following lines. Returns the head's text, with kHeadMark for the bullet or number.
+    static std::wstring SetHead(const HwpParaHead& head, int width, int size, CParaFormat& format);
     static std::wstring FormatListNumber(const HwpNumbering& numbering, const ListCount& count, int level);
     int MakeListDef(const HwpParaShape& shape, const CParaFormat& paragraph, int format) const;
     void AddListNumber(CLine& line, const HwpParagraph& paragraph, CParaFormat& format, int shape);
@@ -99,4 +102,5 @@ private:
     bool m_inBody = false; // objects float only in the body's own paragraphs
     std::vector<std::optional<std::uint16_t>> m_formatOfShape;
     std::map<std::pair<HwpHeading, int>, ListCount> m_lists; // by heading kind and id
+    std::map<std::pair<int, wchar_t>, int> m_charWidths;     // of the characters of numbers, by format and code
 };

@@ -102,6 +102,7 @@ struct HwpBullet
 // numbers of those levels, each in the style of its own level.
 struct HwpNumberLevel
 {
+    HwpParaHead head;
     std::wstring format;
     NumberingStyle style = NumberingStyle::Decimal;
     int start = 1;

@@ -711,9 +711,9 @@ TEST(Hwp5Reader, NumbersListsByLevelAndShowsBullets)
 {
     constexpr std::uint16_t kFirst = 2, kSecond = 3, kBullet = 4, kCut = 5, kMissing = 6;
     const std::pair<std::uint16_t, std::wstring_view> paragraphs[] = {
-        {kFirst, L"1. one"},     {kSecond, L"가) a"},           {kSecond, L"나) b"},   {kFirst, L"2. two"},
-        {kSecond, L"가) again"}, {kPlainParagraph, L"between"}, {kFirst, L"3. three"}, {kBullet, L"l\tpoint"},
-        {kCut, L"cut"},          {kMissing, L"none"},
+        {kFirst, L"1.\tone"},     {kSecond, L"가)\ta"},          {kSecond, L"나)\tb"},   {kFirst, L"2.\ttwo"},
+        {kSecond, L"가)\tagain"}, {kPlainParagraph, L"between"}, {kFirst, L"3.\tthree"}, {kBullet, L"l\tpoint"},
+        {kCut, L"cut"},           {kMissing, L"none"},
     };
     ByteVector section;
     for (const auto& [shape, text] : paragraphs)
@@ -835,6 +835,110 @@ TEST(Hwp5Reader, SetsBulletsInTheirHeads)
         EXPECT_EQ(body.GetFonts().GetFaceName(format.latinFont).View(), test->face) << index;
         EXPECT_EQ(format.latinSize, 240) << index;
         EXPECT_EQ(format.attributes.Has(CharAttr::Bold), test->bold) << index;
+        ++index;
+    }
+}
+
+// A number stands in a head as wide as the number itself, each level's head set as its level says; the rest is as for
+// a bullet.
+TEST(Hwp5Reader, SetsNumbersInTheirHeads)
+{
+    struct Case
+    {
+        std::uint32_t properties; // alignment, hanging of the following lines, distance as a length
+        std::int16_t widthAdjust; // 1/7200 inch
+        std::int16_t distance;    // percent of the size, or 1/7200 inch
+        std::uint32_t charShape;
+        std::uint32_t style;        // of the number
+        std::wstring_view format;   // of the level
+        int level;                  // of the paragraph
+        std::wstring_view head;     // the cells in front of the text
+        std::vector<TabStop> stops; // with the measured width of a Latin number added
+        int firstIndent;
+        bool measured; // the number is set in a face, not in full-width cells
+        bool bold;
+    };
+    // The text is 12 pt (240 twips) in 굴림; char shape 1 is its bold form. A Hangul number fills a full-width cell, a
+    // space half of one. The last paragraph is centred, and counts on in the first level.
+    const Case cases[] = {
+        {0x8, 0, 50, 0xFFFFFFFF, 8, L"^1", 0, L"가\t", {{360}}, -360, false, false},
+        {0x1 | 0x10,
+         1000,
+         500,
+         0xFFFFFFFF,
+         8,
+         L"^2 ",
+         1,
+         L"\t가 \t",
+         {{280, 0, TabKind::Center}, {660}},
+         0,
+         false,
+         false},
+        {0x2, 0, 25, 1, 0, L"^3", 2, L"\t1\t", {{0, 0, TabKind::Right}, {60}}, 0, true, true},
+        {0x8, 0, 50, 0xFFFFFFFF, 8, L"^1", 0, L"나 ", {}, 0, false, false},
+    };
+    ByteVector numbering;
+    for (int level = 0; level < 7; ++level)
+    {
+        const auto own = std::ranges::find(cases, level, &Case::level);
+        const Case test = own == std::end(cases) ? Case{} : *own;
+        ByteVector head = Sized(12);
+        SetU32(head, 0, test.properties | test.style << 5);
+        SetU16(head, 4, static_cast<std::uint16_t>(test.widthAdjust));
+        SetU16(head, 6, static_cast<std::uint16_t>(test.distance));
+        SetU32(head, 8, test.charShape);
+        numbering.insert(numbering.end(), head.begin(), head.end());
+        PutU16(numbering, static_cast<std::uint16_t>(test.format.size()));
+        const ByteVector text = Utf16(test.format);
+        numbering.insert(numbering.end(), text.begin(), text.end());
+    }
+    PutU16(numbering, 1);
+    ByteVector docInfo = DocInfo();
+    PutRecord(docInfo, 23, 0, numbering);
+    ByteVector section;
+    for (std::uint16_t id = 1; id <= std::size(cases); ++id)
+    {
+        ByteVector para = Sized(54);
+        const std::uint32_t align = id == std::size(cases) ? 3 : 1; // flush left or centred
+        SetU32(para, 0, align << 2 | 2 << 23 | static_cast<std::uint32_t>(cases[id - 1].level) << 25);
+        SetU16(para, 30, 1);
+        SetU32(para, 50, 160);
+        PutRecord(docInfo, 25, 0, para);
+        PutParagraph(section, 0, Units(L"text\r"), {{0, 0}}, {}, {.paraShape = static_cast<std::uint16_t>(id + 1)});
+    }
+    const CTempFolder folder;
+    CDocBody body;
+    ASSERT_TRUE(CHwp5Reader(body, nullptr).Read(WriteHwp5File(folder, 0, {section}, docInfo)));
+    const CLineList& lines = BodyLines(body);
+    ASSERT_EQ(lines.GetCount(), static_cast<int>(std::size(cases)));
+    int index = 0;
+    for (const CLine& line : lines)
+    {
+        const Case* test = &cases[index];
+        std::wstring head;
+        for (const CCharCell& cell : line.GetCells())
+            if (body.GetCharFormats().GetAt(cell.formatIndex).flags.Has(CellFlag::ListNumber))
+                head += cell.code;
+        EXPECT_EQ(head, test->head) << index;
+        const CParaFormat& paragraph = body.GetParaFormats().GetAt(line.GetParaFormatIndex());
+        std::vector<TabStop> stops(paragraph.tabs.begin(), paragraph.tabs.begin() + paragraph.GetTabCount());
+        if (test->measured && !stops.empty())
+        {
+            // A digit is narrower than a full-width character, and wider than nothing.
+            const int width = stops.front().position;
+            EXPECT_GT(width, 0) << index;
+            EXPECT_LT(width, 240) << index;
+            for (TabStop& stop : stops)
+                stop.position -= width;
+        }
+        EXPECT_EQ(stops, test->stops) << index;
+        EXPECT_EQ(paragraph.firstIndent, test->firstIndent) << index;
+        const CCharCell& number = line.GetCells()[static_cast<int>(test->head.find_first_not_of(L'\t'))];
+        const CCharFormat& format = body.GetCharFormats().GetAt(number.formatIndex);
+        EXPECT_EQ(format.attributes.Has(CharAttr::Bold), test->bold) << index;
+        EXPECT_FALSE(
+            body.GetCharFormats().GetAt(line.GetCells()[test->head.size()].formatIndex).attributes.Has(CharAttr::Bold))
+            << index;
         ++index;
     }
 }
