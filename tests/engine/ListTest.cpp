@@ -192,3 +192,86 @@ TEST_F(ListTest, ListAndIndentCommandsLeaveALockedDocumentAndAProtectedFrameAlon
     engine.RemoveNumbering();
     EXPECT_TRUE(engine.IsNumberedParagraph());
 }
+
+// In front of an item's bullet or number (where Home puts the caret) as behind it, Backspace takes the paragraph out
+// of its list and keeps its text; the next Backspace joins it to the item before. No key leaves a selection that
+// typing would replace.
+TEST_F(HostedListTest, BackspaceAtAnItemsStartTakesItsBulletAwayAndTheNextJoinsIt)
+{
+    const struct
+    {
+        UINT list;
+        const wchar_t* typed;
+        int offset; // where the caret stands in the second item, or -1 for Home
+        const wchar_t* taken;
+        const wchar_t* joined;
+    } cases[] = {
+        {ID_BULLET_TOGGLE, L"l one\nl two\n", -1, L"l one\n|two\n", L"l one|two\n"},
+        {ID_BULLET_TOGGLE, L"l one\nl two\n", 2, L"l one\n|two\n", L"l one|two\n"},
+        {ID_NUMBERING_TOGGLE, L"1. one\n2. two\n3. six\n", -1, L"1. one\n|two\n2. six\n", L"1. one|two\n2. six\n"},
+    };
+    for (const auto& [list, typed, offset, taken, joined] : cases)
+    {
+        doc.MarkModified(false);
+        editor.Call<bool>(L"NewDocument");
+        editor.Command(list);
+        editor.Type(list == ID_BULLET_TOGGLE ? L"one\ntwo" : L"one\ntwo\nsix");
+        ASSERT_EQ(Text(), typed);
+        if (offset < 0)
+        {
+            Place(1, Line(1).GetCellCount() - 1);
+            editor.Press(VK_HOME);
+        }
+        else
+        {
+            Place(1, offset);
+        }
+        editor.Press(VK_BACK);
+        EXPECT_EQ(Marked(), taken) << typed << offset;
+        EXPECT_FALSE(engine.IsBulletParagraph() || engine.IsNumberedParagraph()) << typed << offset;
+        editor.Press(VK_BACK);
+        EXPECT_EQ(Marked(), joined) << typed << offset;
+        editor.Type(L"Q");
+        EXPECT_TRUE(caret.IsInsertionPoint());
+        CString typedQ = joined;
+        typedQ.Replace(L"|", L"Q|");
+        EXPECT_EQ(Marked(), typedQ) << typed << offset;
+
+        // Undo takes back the letter, the join and the bullet's removal, each in one step.
+        for (const wchar_t* before : {joined, taken, typed})
+        {
+            editor.Press('Z', Modifier::Ctrl);
+            CString expected = before;
+            expected.Remove(L'|');
+            EXPECT_EQ(Text(), expected) << typed << offset;
+        }
+    }
+}
+
+// Delete at the end of an item joins the next one to it at once, its bullet going with the paragraph end.
+TEST_F(HostedListTest, DeleteAtAnItemsEndJoinsTheNextItemAtOnce)
+{
+    editor.Command(ID_BULLET_TOGGLE);
+    editor.Type(L"one\ntwo");
+    Place(0, Line(0).GetCellCount() - 1);
+    editor.Press(VK_DELETE);
+    EXPECT_EQ(Marked(), L"l one|two\n");
+    editor.Type(L"Q");
+    EXPECT_EQ(Marked(), L"l oneQ|two\n");
+    editor.Press('Z', Modifier::Ctrl);
+    editor.Press('Z', Modifier::Ctrl);
+    EXPECT_EQ(Text(), L"l one\nl two\n");
+}
+
+// A letter typed where Home puts the caret, in front of the bullet, goes behind it in the text's face, not the
+// bullet's symbol face.
+TEST_F(HostedListTest, TextTypedInFrontOfABulletTakesTheFormatOfTheTextBehindIt)
+{
+    editor.Command(ID_BULLET_TOGGLE);
+    editor.Type(L"one\ntwo");
+    ASSERT_NE(FormatAt(1, 0), FormatAt(1, 2));
+    editor.Press(VK_HOME);
+    editor.Type(L"Q");
+    EXPECT_EQ(Marked(), L"l one\nl Q|two\n");
+    EXPECT_EQ(FormatAt(1, 2), FormatAt(1, 3));
+}

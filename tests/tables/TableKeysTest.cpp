@@ -1,7 +1,9 @@
 #include "TableFixture.h"
 #include "control/TavoXCtrl.h"
 #include "document/ControlOptions.h"
+#include "model/page/Page.h"
 #include "resources/ids/CommandIds.h"
+#include "support/Input.h"
 #include "tables/TableFrames.h"
 
 namespace
@@ -10,6 +12,23 @@ class TableKeysTest : public CTableTest
 {
 protected:
     std::vector<CTableCell*> Selected() const { return tables.GetSelectedCells(); }
+
+    CPoint MiddleOf(const CTableCell& cell) const
+    {
+        const CRect rect = cell.GetRect();
+        return engine.PageToClientPoint(*cell.GetFrame().GetPage(), rect.CenterPoint());
+    }
+
+    std::vector<CString> Texts() const
+    {
+        std::vector<CString> texts;
+        for (const CTableRow& row : Table().Rows())
+        {
+            for (const CTableCell& cell : row.Cells())
+                texts.push_back(CellText(cell, doc));
+        }
+        return texts;
+    }
 };
 
 TEST_F(TableKeysTest, ArrowsMoveAOneCellSelectionAndStopAtTheEnd)
@@ -262,5 +281,46 @@ TEST_F(TableKeysTest, SelectOneCellTwiceMakesTheArrowsExtendTheSelection)
     editor.Press(VK_RIGHT);
     editor.Press(VK_DOWN);
     EXPECT_EQ(Selected(), (std::vector<CTableCell*>{&Cell(0, 1), &Cell(0, 2), &Cell(1, 1), &Cell(1, 2)}));
+}
+
+// Backspace over selected cells clears them as Delete does, whether the mouse or F4 chose them, and leaves the text
+// of the cell where the drag ended alone.
+TEST_F(TableKeysTest, BackspaceOverSelectedCellsClearsThemAsDeleteDoes)
+{
+    InsertTable(3, 3);
+    editor.Type(L"a1\tb1\tc1\ta2\tb2\tc2\ta3\tb3\tc3");
+    const std::vector<CString> typed = Texts();
+    ASSERT_EQ(typed.front(), L"a1\n");
+    const auto dragOver = [&] {
+        PumpMessages();
+        Drag(editor.GetViewWindow(), MiddleOf(Cell(1, 1)), MiddleOf(Cell(2, 2)));
+        PumpMessages();
+    };
+    const auto pressF4 = [&] {
+        ASSERT_TRUE(tables.MoveCaretIntoCell(Cell(1, 1)));
+        editor.Press(VK_F4);
+    };
+    const struct
+    {
+        const char* how;
+        std::function<void()> select;
+        std::vector<int> cleared;
+    } selections[] = {{"dragged", dragOver, {4, 5, 7, 8}}, {"by F4", pressF4, {4}}};
+    for (const auto& [how, select, cleared] : selections)
+    {
+        for (const UINT key : {VK_DELETE, VK_BACK})
+        {
+            select();
+            ASSERT_TRUE(tables.IsCellSelectionMode()) << how;
+            ASSERT_EQ(Selected().size(), cleared.size()) << how;
+            editor.Press(key);
+            std::vector<CString> expected = typed;
+            for (const int index : cleared)
+                expected[index] = L"\n";
+            EXPECT_EQ(Texts(), expected) << how << " key " << key;
+            editor.Press('Z', Modifier::Ctrl);
+            EXPECT_EQ(Texts(), typed) << how << " key " << key;
+        }
+    }
 }
 } // namespace

@@ -41,8 +41,14 @@ const CCharCell& ChooseFormatCell(const CLine& line, int offset)
         return startsText ? *after : before;
     }
 
-    if (cells[0].IsBookmarkMarker())
-        return cells[std::min(CountLeadingMarkers(line), cells.GetCount() - 1)];
+    // Text typed in front of a paragraph's bullet or number goes behind it, in the format of the text there.
+    if (cells[0].IsBookmarkMarker() || cells[0].IsListNumber())
+    {
+        int first = CountLeadingMarkers(line);
+        while (first < cells.GetCount() - 1 && cells[first].IsListNumber())
+            ++first;
+        return cells[std::min(first, cells.GetCount() - 1)];
+    }
     const CLine* previous = line.GetPrev();
     const bool continues = previous && previous->GetCellCount() > 0 && !previous->EndsParagraph();
     return continues && IsBlank(cells[0]) ? *previous->GetLastCell() : cells[0];

@@ -262,8 +262,9 @@ public:
     // Without undo; lays out and scrolls.
     bool DeleteRange(const CTextPos& first, const CTextPos& last);
     bool CanReplaceSelection();
-    // True when the cell at the caret may simply be deleted; a field, a mark or an anchor is selected instead.
-    bool PrepareDeleteAtCaret();
+    // Whether the cell at the caret may simply be deleted; a field, a mark or an anchor is selected instead, and so
+    // is a paragraph end with the bullet or number that would be joined to the text before it.
+    DoomedCell PrepareDeleteAtCaret();
     bool SelectionHasCells(CellKind kind, CellFlags flags) const;
     void ApplyPendingRenumber();
 
@@ -360,6 +361,9 @@ private:
     bool MoveToDoomedCell(DeleteDirection direction);
     // Deleting into a bullet or number takes the paragraph out of its list.
     bool RemoveListAtCaret();
+    // Backspace typed in front of a paragraph's bullet or number.
+    bool IsBeforeListText() const;
+    bool RemoveParagraphList();
     bool DeleteCellAtCaret(DeleteDirection direction, bool recordUndo);
     bool DeleteSelectionByKey(bool recordUndo);
     void DeleteBlock(bool recordUndo);

@@ -25,3 +25,12 @@ enum class DeleteDirection
     Backward, // Backspace
     Forward,  // Delete
 };
+
+// What a key that deletes at the caret is to remove there.
+enum class DoomedCell
+{
+    Cell,     // the cell at the caret alone
+    Selected, // a field, a mark or an object, now selected: the next key deletes it
+    Joined,   // a paragraph end and the bullet or number behind it, selected and deleted at once
+    Nothing,
+};

@@ -145,13 +145,22 @@ bool CCaret::DeleteChar(DeleteDirection direction, bool recordUndo)
         return DeleteSelectionByKey(recordUndo);
     if (direction == DeleteDirection::Backward && IsAtListItemStart(VK_BACK) && pEngine->DecreaseIndent())
         return true;
+    // At the outermost level the bullet or number goes first, and the paragraph stays; only the next Backspace joins
+    // it to the paragraph before.
+    if (direction == DeleteDirection::Backward && IsBeforeListText() && RemoveParagraphList())
+    {
+        PickFormatAtCaret();
+        return true;
+    }
 
     const CTextPos origin = GetPosition();
-    if (MoveToDoomedCell(direction) && PrepareDeleteAtCaret())
+    const DoomedCell doomed = MoveToDoomedCell(direction) ? PrepareDeleteAtCaret() : DoomedCell::Nothing;
+    if (doomed == DoomedCell::Cell)
         return RemoveListAtCaret() || DeleteCellAtCaret(direction, recordUndo);
-    // A key only selects a field, a mark or an object; the next one deletes it.
+    // A key only selects a field, a mark or an object; the next one deletes it. A paragraph end goes at once with the
+    // bullet or number behind it, so that no selection is left that the next character typed would replace.
     if (IsSelection())
-        return g_bInKeyInput || DeleteSelectionByKey(recordUndo);
+        return (g_bInKeyInput && doomed == DoomedCell::Selected) || DeleteSelectionByKey(recordUndo);
     SetPosition(origin);
     return false;
 }
@@ -175,36 +184,53 @@ bool CCaret::MoveToDoomedCell(DeleteDirection direction)
     return next != nullptr;
 }
 
-bool CCaret::PrepareDeleteAtCaret()
+DoomedCell CCaret::PrepareDeleteAtCaret()
 {
     const CCharCell* cell = IsInsertionPoint() ? GetPosition().GetCell() : nullptr;
     if (!cell)
-        return false;
+        return DoomedCell::Nothing;
 
-    std::optional<CTextRange> whole;
     if (cell == pLine->GetLastCell())
     {
         // A flow keeps its last cell, and a note's text is never joined with other text.
         CLine* next = pLine->GetNextInFlow();
         if (!next || next->GetNoteNumber() != pLine->GetNoteNumber())
-            return false;
+            return DoomedCell::Nothing;
         if (cell->IsParagraphEnd() && KeepsTableApart(GetDocument(), *pLine, *next))
-            return false;
-        whole = FindJoinedListText(GetPosition(), *next);
+            return DoomedCell::Nothing;
+        if (const std::optional<CTextRange> joined = FindJoinedListText(GetPosition(), *next))
+        {
+            SelectRange(joined->start, joined->end);
+            return DoomedCell::Joined;
+        }
     }
-    if (!whole && IsEditableText(*cell))
-        return true;
+    if (IsEditableText(*cell))
+        return DoomedCell::Cell;
 
+    const std::optional<CTextRange> whole = FindWholeItem(GetDocument(), GetPosition());
     if (!whole)
-        whole = FindWholeItem(GetDocument(), GetPosition());
-    if (whole)
-        SelectRange(whole->start, whole->end);
-    return false;
+        return DoomedCell::Nothing;
+    SelectRange(whole->start, whole->end);
+    return DoomedCell::Selected;
+}
+
+bool CCaret::IsBeforeListText() const
+{
+    if (!g_bInKeyInput || !IsInsertionPoint() || !pLine->StartsParagraph())
+        return false;
+    const int markers = CountLeadingMarkers(*pLine);
+    const CCharCell* first = pLine->GetCellAt(markers);
+    return nOffset <= markers && first && first->IsListNumber();
 }
 
 bool CCaret::RemoveListAtCaret()
 {
-    const CListDef* list = GetPosition().GetCell()->IsListNumber() ? GetLineListDef(GetDocument(), *pLine) : nullptr;
+    return GetPosition().GetCell()->IsListNumber() && RemoveParagraphList();
+}
+
+bool CCaret::RemoveParagraphList()
+{
+    const CListDef* list = GetLineListDef(GetDocument(), *pLine);
     if (!list)
         return false;
     if (list->IsBulletList())

@@ -341,8 +341,10 @@ CTableCell* CTableEditor::FindCellForKey(CTableCell& cell, UINT key) const
 
 bool CTableEditor::OnTabKey(wchar_t character)
 {
+    // Selected cells have put the caret away, and Backspace then goes on to clear them as Delete does; only a caret
+    // left in a cell beside a cell selection ignores it.
     if (character == VK_BACK)
-        return m_cellSelectionMode;
+        return m_cellSelectionMode && GetCaretCell();
     CTableCell* cell = character == kTabCode ? GetCaretCellAnyState() : nullptr;
     if (!cell)
         return false;
@@ -372,7 +374,9 @@ bool CTableEditor::OnKeyDown(UINT key)
 
 bool CTableEditor::OnKeyInSelection(UINT key)
 {
-    if (key == VK_SHIFT || key == VK_CONTROL || key == VK_DELETE)
+    // Delete and Backspace clear the selected cells; were Backspace to end the selection here, its character would
+    // delete a letter of the active cell instead.
+    if (key == VK_SHIFT || key == VK_CONTROL || key == VK_DELETE || key == VK_BACK)
         return false;
     if (!m_activeCell || (IsNavigationKey(key) && !CanMoveFromCell(*m_activeCell, key)))
         return true;
