@@ -788,6 +788,7 @@ TEST(Hwp5Reader, SetsBulletsInTheirHeads)
         {0x8, 0, 50, 0xFFFFFFFF, 0xF09F, L"\x9F\t", {{360}}, -360, L"Wingdings", false},
         {0x1 | 0x10, 1000, 500, 0xFFFFFFFF, L'-', L"\t-\t", {{220, 0, TabKind::Center}, {540}}, 0, L"굴림", false},
         {0x2, 0, 25, 1, L'\u25B6', L"\t\u25B6\t", {{240, 0, TabKind::Right}, {300}}, 0, L"굴림", true},
+        {0x8, 0, 50, 0xFFFFFFFF, 0xF0FF, L"\xFF\t", {{360}}, -360, L"Wingdings", false}, // the face's last code
         // In a centred paragraph (the last one) stops would not count from the line's start.
         {0x8, 0, 50, 0xFFFFFFFF, 0xF06C, L"l ", {}, 0, L"Wingdings", false},
     };
@@ -835,6 +836,10 @@ TEST(Hwp5Reader, SetsBulletsInTheirHeads)
         EXPECT_EQ(body.GetFonts().GetFaceName(format.latinFont).View(), test->face) << index;
         EXPECT_EQ(format.latinSize, 240) << index;
         EXPECT_EQ(format.attributes.Has(CharAttr::Bold), test->bold) << index;
+        // The list's own text, which the editor writes again for a new paragraph, is the same bullet.
+        const CListDef* list = body.GetListDefs().GetDef(line.GetListDefNumber() - 1);
+        ASSERT_NE(list, nullptr) << index;
+        EXPECT_EQ(list->GetLevel(line.GetListLevel())->FormatText(1), CString(bullet.code)) << index;
         ++index;
     }
 }
