@@ -1495,8 +1495,8 @@ TEST_F(Hwp5LayoutTest, DrawsRectanglesAndPolygons)
     EXPECT_TRUE(above.empty());
 }
 
-// Each of the file's broken and compound lines, hatches and gradients becomes the editor's own, and a gradient is
-// painted from its first colour to its last.
+// Each of the file's broken and compound lines, hatches and gradients becomes the editor's own, and a band gradient
+// is painted from its first colour to its last.
 TEST_F(Hwp5LayoutTest, DrawsLineKindsHatchesAndGradients)
 {
     constexpr std::uint32_t kWhite = 0xFFFFFF;
