@@ -1157,6 +1157,25 @@ void PutColumns(ByteVector& out, std::uint16_t count, std::uint16_t gap)
     PutRecord(out, 71, 1, columns);
 }
 
+// A table of one cell, 2 inches wide and 1 high, drawn with border fill 1 and holding one paragraph of that text.
+void PutOneCellTable(ByteVector& out, std::wstring_view text)
+{
+    PutRecord(out, 71, 1, ControlHeader("tbl "));
+    ByteVector table = Sized(22);
+    SetU16(table, 4, 1);
+    SetU16(table, 6, 1);
+    PutRecord(out, 77, 2, table);
+    ByteVector cell = Sized(34);
+    SetU16(cell, 0, 1);
+    SetU16(cell, 12, 1);
+    SetU16(cell, 14, 1);
+    SetU32(cell, 16, 14400);
+    SetU32(cell, 20, 7200);
+    SetU16(cell, 32, 1);
+    PutRecord(out, 72, 2, cell);
+    PutParagraph(out, 2, Units(std::wstring(text) + L"\r"), {{0, 0}});
+}
+
 std::vector<std::uint16_t> Joined(std::initializer_list<std::vector<std::uint16_t>> parts)
 {
     std::vector<std::uint16_t> units;
@@ -1648,20 +1667,7 @@ TEST_F(Hwp5LayoutTest, FillsCellsAndAlignsTheFooter)
             SetU32(list, 4, 2 << 5); // at the bottom
             PutRecord(out, 72, 2, list);
             PutParagraph(out, 2, Units(L"꼬리\r"), {{0, 0}});
-            PutRecord(out, 71, 1, ControlHeader("tbl "));
-            ByteVector table = Sized(22);
-            SetU16(table, 4, 1);
-            SetU16(table, 6, 1);
-            PutRecord(out, 77, 2, table);
-            ByteVector cell = Sized(34);
-            SetU16(cell, 0, 1);
-            SetU16(cell, 12, 1);
-            SetU16(cell, 14, 1);
-            SetU32(cell, 16, 14400);
-            SetU32(cell, 20, 7200);
-            SetU16(cell, 32, 1);
-            PutRecord(out, 72, 2, cell);
-            PutParagraph(out, 2, Units(L"\r"), {{0, 0}});
+            PutOneCellTable(out, L"");
         });
     ASSERT_TRUE(editor.Call<bool>(L"OpenFileDirect", WriteHwp5File(folder, 0, {section}, info)));
 
@@ -1947,20 +1953,7 @@ TEST_F(Hwp5LayoutTest, FillsDrawingsAndCellsWithPictures)
                 PutDrawing(out, {7200, top}, box, look, 79, corners);
                 top += 14400;
             }
-            PutRecord(out, 71, 1, ControlHeader("tbl "));
-            ByteVector table = Sized(22);
-            SetU16(table, 4, 1);
-            SetU16(table, 6, 1);
-            PutRecord(out, 77, 2, table);
-            ByteVector cell = Sized(34);
-            SetU16(cell, 0, 1);
-            SetU16(cell, 12, 1);
-            SetU16(cell, 14, 1);
-            SetU32(cell, 16, 14400);
-            SetU32(cell, 20, 7200);
-            SetU16(cell, 32, 1);
-            PutRecord(out, 72, 2, cell);
-            PutParagraph(out, 2, Units(L"칸\r"), {{0, 0}});
+            PutOneCellTable(out, L"칸");
         },
         info, true);
     ASSERT_EQ(frames.size(), std::size(looks));
