@@ -74,6 +74,16 @@ TEST(CharCodes, WalkTheKoreanTable)
     EXPECT_EQ(MultiByteToCodes("a\r\nb\r"), (std::vector<std::uint16_t>{97, 10, 98, 13}));
 }
 
+// A code without a lead byte is a character of a single-byte face, up to the face's last one.
+TEST(CharCodes, SingleByteCodesPassAsTheyAre)
+{
+    for (const std::uint16_t code : {0x41, 0xA7, 0xFE, 0xFF})
+    {
+        EXPECT_EQ(Cp949CodeToUnicode(code), code);
+        EXPECT_EQ(AnsiCodeToUnicode(code), code);
+    }
+}
+
 TEST(PlaneGeometry, AnglesTurnCounterClockwiseOnTheScreen)
 {
     for (const auto& [to, angle] : {std::pair{CPoint(10, -10), 45},

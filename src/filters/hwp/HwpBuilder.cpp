@@ -79,7 +79,10 @@ int ToFillPattern(HwpHatch hatch)
 }
 
 // The editor's gradient of each of the file's kinds. The file's first colour lies where the gradient starts: at the
-// edge its angle starts from, or at its centre, which the editor's reversed kinds end at.
+// edge its angle starts from, or at its centre, which the editor's reversed kinds end at. A conical gradient goes
+// round the centre from the first colour to the last and back to the first, for the editor's sweep has no seam where
+// its last colour would meet its first; no file with such a gradient and a stored preview of its page was to hand to
+// show whether the file's own program stops at the last colour instead.
 GradientType ToGradientType(HwpGradientKind kind)
 {
     switch (kind)

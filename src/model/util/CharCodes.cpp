@@ -5,10 +5,12 @@
 namespace
 {
 constexpr std::uint16_t kFirstConvertedCode = 255;
+// A code without a lead byte is a single-byte character, 0xFF among them (the last of a symbol face).
+constexpr std::uint16_t kFirstDoubleByteCode = 0x100;
 
 wchar_t CodeToUnicode(std::uint16_t code, UINT codePage)
 {
-    if (code < kFirstConvertedCode)
+    if (code < kFirstDoubleByteCode)
         return code;
     const char bytes[] = {static_cast<char>(HIBYTE(code)), static_cast<char>(LOBYTE(code))};
     return DecodeText({bytes, sizeof bytes}, codePage)[0];

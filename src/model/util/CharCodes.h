@@ -6,9 +6,10 @@
 
 // Text in the ANSI code page, up to its first zero byte. CR LF gives one line feed.
 std::vector<std::uint16_t> MultiByteToCodes(std::string_view bytes);
-// These pass values below 255 on as they are, and give 0 for what does not convert.
+// These pass single-byte codes (below 256) on as they are, and give 0 for what does not convert.
 wchar_t Cp949CodeToUnicode(std::uint16_t code);
 wchar_t AnsiCodeToUnicode(std::uint16_t code);
+// Characters below 255 pass on as they are.
 std::uint16_t UnicodeToAnsiCode(wchar_t unit);
 // The code some places further in a table whose trail bytes run from 0xA1 to 0xFE; at most into the next row.
 std::uint16_t KsCodeAdvance(std::uint16_t code, int count);

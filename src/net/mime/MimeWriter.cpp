@@ -161,6 +161,8 @@ CString CMimeWriter::BuildHtmlPart() const
 
 CString CMimeWriter::BuildFilePart(const CLocalFileEntry& entry) const
 {
+    // A name of Latin letters goes encoded too: mail headers hold only ASCII, and raw eight-bit letters in them
+    // reach readers and servers in no charset that the message names, which garble or refuse them.
     const CString name = EncodeHeaderWord(entry.GetFileName(), m_charset);
     CString headers = ContentTypeLine(entry.GetContentType()) + kCrLf;
     headers += L"\tname=\"" + name + L"\"\r\n";
@@ -227,6 +229,7 @@ CString BuildAttachmentPart(const CString& path)
 {
     if (!CFileFind(path).Next())
         return {};
+    // Encoded whenever it is not ASCII, for the reason given at the file parts.
     const CString name = EncodeHeaderWord(path.Mid(path.ReverseFind(L'\\') + 1), L"utf-8");
     CString part = ContentTypeLine(GetMimeType(path)) + kCrLf;
     part += L"\tname=\"" + name + L"\"\r\n";

@@ -17,7 +17,8 @@ enum class QpMalformed
 int QuotedPrintableDecode(std::wstring_view text, std::span<uint8_t> buffer, QpMalformed malformed = QpMalformed::Fail);
 
 // ASCII text as it is; any other as "B" encoded words of at most 39 bytes, in the charset when it holds the text and
-// in UTF-8 otherwise, joined by CR LF TAB. A character is never split between words.
+// in UTF-8 otherwise, joined by CR LF TAB. A character is never split between words. Latin letters are encoded as
+// well: a header of standard mail is ASCII, and eight-bit bytes in it would stand in no named charset.
 CString EncodeHeaderWord(std::wstring_view text, std::wstring_view charset);
 // Lines that are one encoded word each are decoded, others are kept; every "?" then becomes "_". Empty when an
 // encoded word cannot be decoded.

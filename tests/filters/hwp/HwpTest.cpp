@@ -788,6 +788,7 @@ TEST(Hwp5Reader, SetsBulletsInTheirHeads)
         {0x8, 0, 50, 0xFFFFFFFF, 0xF09F, L"\x9F\t", {{360}}, -360, L"Wingdings", false},
         {0x1 | 0x10, 1000, 500, 0xFFFFFFFF, L'-', L"\t-\t", {{220, 0, TabKind::Center}, {540}}, 0, L"굴림", false},
         {0x2, 0, 25, 1, L'\u25B6', L"\t\u25B6\t", {{240, 0, TabKind::Right}, {300}}, 0, L"굴림", true},
+        {0x8, 0, 50, 0xFFFFFFFF, 0xF0FF, L"\xFF\t", {{360}}, -360, L"Wingdings", false}, // the face's last code
         // In a centred paragraph (the last one) stops would not count from the line's start.
         {0x8, 0, 50, 0xFFFFFFFF, 0xF06C, L"l ", {}, 0, L"Wingdings", false},
     };
@@ -835,6 +836,10 @@ TEST(Hwp5Reader, SetsBulletsInTheirHeads)
         EXPECT_EQ(body.GetFonts().GetFaceName(format.latinFont).View(), test->face) << index;
         EXPECT_EQ(format.latinSize, 240) << index;
         EXPECT_EQ(format.attributes.Has(CharAttr::Bold), test->bold) << index;
+        // The list's own text, which the editor writes again for a new paragraph, is the same bullet.
+        const CListDef* list = body.GetListDefs().GetDef(line.GetListDefNumber() - 1);
+        ASSERT_NE(list, nullptr) << index;
+        EXPECT_EQ(list->GetLevel(line.GetListLevel())->FormatText(1), CString(bullet.code)) << index;
         ++index;
     }
 }
@@ -1256,6 +1261,25 @@ void PutColumns(ByteVector& out, std::uint16_t count, std::uint16_t gap)
     PutRecord(out, 71, 1, columns);
 }
 
+// A table of one cell, 2 inches wide and 1 high, drawn with border fill 1 and holding one paragraph of that text.
+void PutOneCellTable(ByteVector& out, std::wstring_view text)
+{
+    PutRecord(out, 71, 1, ControlHeader("tbl "));
+    ByteVector table = Sized(22);
+    SetU16(table, 4, 1);
+    SetU16(table, 6, 1);
+    PutRecord(out, 77, 2, table);
+    ByteVector cell = Sized(34);
+    SetU16(cell, 0, 1);
+    SetU16(cell, 12, 1);
+    SetU16(cell, 14, 1);
+    SetU32(cell, 16, 14400);
+    SetU32(cell, 20, 7200);
+    SetU16(cell, 32, 1);
+    PutRecord(out, 72, 2, cell);
+    PutParagraph(out, 2, Units(std::wstring(text) + L"\r"), {{0, 0}});
+}
+
 std::vector<std::uint16_t> Joined(std::initializer_list<std::vector<std::uint16_t>> parts)
 {
     std::vector<std::uint16_t> units;
@@ -1594,8 +1618,8 @@ TEST_F(Hwp5LayoutTest, DrawsRectanglesAndPolygons)
     EXPECT_TRUE(above.empty());
 }
 
-// Each of the file's broken and compound lines, hatches and gradients becomes the editor's own, and a gradient is
-// painted from its first colour to its last.
+// Each of the file's broken and compound lines, hatches and gradients becomes the editor's own, and a band gradient
+// is painted from its first colour to its last.
 TEST_F(Hwp5LayoutTest, DrawsLineKindsHatchesAndGradients)
 {
     constexpr std::uint32_t kWhite = 0xFFFFFF;
@@ -1747,20 +1771,7 @@ TEST_F(Hwp5LayoutTest, FillsCellsAndAlignsTheFooter)
             SetU32(list, 4, 2 << 5); // at the bottom
             PutRecord(out, 72, 2, list);
             PutParagraph(out, 2, Units(L"꼬리\r"), {{0, 0}});
-            PutRecord(out, 71, 1, ControlHeader("tbl "));
-            ByteVector table = Sized(22);
-            SetU16(table, 4, 1);
-            SetU16(table, 6, 1);
-            PutRecord(out, 77, 2, table);
-            ByteVector cell = Sized(34);
-            SetU16(cell, 0, 1);
-            SetU16(cell, 12, 1);
-            SetU16(cell, 14, 1);
-            SetU32(cell, 16, 14400);
-            SetU32(cell, 20, 7200);
-            SetU16(cell, 32, 1);
-            PutRecord(out, 72, 2, cell);
-            PutParagraph(out, 2, Units(L"\r"), {{0, 0}});
+            PutOneCellTable(out, L"");
         });
     ASSERT_TRUE(editor.Call<bool>(L"OpenFileDirect", WriteHwp5File(folder, 0, {section}, info)));
 
@@ -2046,20 +2057,7 @@ TEST_F(Hwp5LayoutTest, FillsDrawingsAndCellsWithPictures)
                 PutDrawing(out, {7200, top}, box, look, 79, corners);
                 top += 14400;
             }
-            PutRecord(out, 71, 1, ControlHeader("tbl "));
-            ByteVector table = Sized(22);
-            SetU16(table, 4, 1);
-            SetU16(table, 6, 1);
-            PutRecord(out, 77, 2, table);
-            ByteVector cell = Sized(34);
-            SetU16(cell, 0, 1);
-            SetU16(cell, 12, 1);
-            SetU16(cell, 14, 1);
-            SetU32(cell, 16, 14400);
-            SetU32(cell, 20, 7200);
-            SetU16(cell, 32, 1);
-            PutRecord(out, 72, 2, cell);
-            PutParagraph(out, 2, Units(L"칸\r"), {{0, 0}});
+            PutOneCellTable(out, L"칸");
         },
         info, true);
     ASSERT_EQ(frames.size(), std::size(looks));

@@ -403,6 +403,8 @@ std::unique_ptr<CFrame> CWordConverter::ImportFreeformShape(const CEscherShapeRe
     bool closed = false;
     try
     {
+        // Fewer than two vertices make no outline and no area: such a frame would draw nothing, yet take room from
+        // the text wrapped round it and be found by no click, so the figure is left out as one without data.
         const int count = ReadLE16Signed(data, 0);
         if (count < 2)
             return nullptr;
@@ -481,7 +483,11 @@ std::unique_ptr<CFrame> CWordConverter::ImportGroupShape(const CEscherShapeRecor
     if (!frame->GetMembers())
         return nullptr;
     frame->SetImportKey(group.shapeId);
-    // The members' anchors are in the group's own units: their union is mapped onto the group's rectangle.
+    // The members' anchors are in the group's own units: their union is mapped onto the group's rectangle, and each
+    // member keeps the place that this gives it inside the group. Taking the section's margins off and adding the
+    // current frame's top and the header's distance back would give the same place only in the body text, whose
+    // frame starts at the top margin; in a header or footer, whose frame starts elsewhere, it would set the members
+    // apart from the group that holds them.
     int64_t left = INT64_MAX, top = INT64_MAX, right = INT64_MIN, bottom = INT64_MIN;
     for (const auto& member : *group.children)
     {
