@@ -462,32 +462,57 @@ TEST_F(ControlMailTest, PlainTextIsShownInTheFixedPitchFaceAndAPageIsNot)
     EXPECT_EQ(kept->latinFont, shown.latinFont);
 }
 
-// Opening a received message and saving it must not lose who sent it, to whom, and its subject; the saved header
-// still reads as one message, and the fields the writer makes are not written twice.
-TEST_F(ControlMailTest, AReceivedMessageSavedAgainKeepsItsSenderRecipientsAndSubject)
+// Opening a received message and saving it must not lose who sent it, to whom, its subject, or the thread that a
+// reply belongs to; the saved header still reads as one message, and the fields the writer makes are not written
+// twice.
+TEST_F(ControlMailTest, AReceivedMessageSavedAgainKeepsItsOwnHeaderFields)
 {
     const std::string received = "Return-Path: <kim@example.com>\r\n"
+                                 "Received: from mx.example.com\r\n"
+                                 "\tby inbox.example.com; Tue, 29 Dec 2026 09:00:02 +0900\r\n"
+                                 "Message-ID: <b2@example.com>\r\n"
                                  "From: =?utf-8?B?6rmA?= <kim@example.com>\r\n"
+                                 "User-Agent: Another Mailer 2.0\r\n"
                                  "To: lee@example.com,\r\n"
                                  "\tpark@example.com\r\n"
                                  "Subject: =?utf-8?B?7ZqM7J2YIOydvOyglQ==?=\r\n"
                                  "Date: Tue, 29 Dec 2026 09:00:00 +0900\r\n"
                                  "MIME-Version: 1.0\r\n"
-                                 "Content-Type: text/html; charset=\"utf-8\"\r\n"
+                                 "References: <a0@example.com>\r\n"
+                                 " <a1@example.com>\r\n"
+                                 "In-Reply-To: <a1@example.com>\r\n"
+                                 "Content-Type: text/html;\r\n"
+                                 "\tcharset=\"utf-8\"\r\n"
+                                 "Content-Transfer-Encoding: 7bit\r\n"
                                  "X-Mailer: Another Mailer 1.0\r\n"
+                                 "X-Accept-Language: ko, en\r\n"
                                  "\r\n"
                                  "<p>agenda</p>\r\n";
     ASSERT_TRUE(editor.Call<bool>(L"OpenFileDirect", folder.Write(L"received.eml", received)));
     const CString saved = folder.PathOf(L"saved.eml");
     ASSERT_TRUE(editor.Call<bool>(L"SaveFileDirect", saved, CString(L"MHT")));
     const std::string text = folder.Read(L"saved.eml");
-    for (const char* field :
-         {"From: =?utf-8?B?6rmA?= <kim@example.com>\r\n", "To: lee@example.com,\r\n\tpark@example.com\r\n",
-          "Subject: =?utf-8?B?7ZqM7J2YIOydvOyglQ==?=\r\n", "Date: Tue, 29 Dec 2026 09:00:00 +0900\r\n"})
-        EXPECT_NE(text.find(field), std::string::npos) << field << "\n" << text;
-    EXPECT_EQ(text.find("Return-Path:"), std::string::npos) << text;
-    EXPECT_EQ(text.find("Another Mailer"), std::string::npos) << text;
-    EXPECT_EQ(text.find("MIME-Version"), text.rfind("MIME-Version")) << text;
+    // The fields the writer does not make, in their order and with their folded lines.
+    const std::string kept = "Return-Path: <kim@example.com>\r\n"
+                             "Received: from mx.example.com\r\n"
+                             "\tby inbox.example.com; Tue, 29 Dec 2026 09:00:02 +0900\r\n"
+                             "Message-ID: <b2@example.com>\r\n"
+                             "From: =?utf-8?B?6rmA?= <kim@example.com>\r\n"
+                             "User-Agent: Another Mailer 2.0\r\n"
+                             "To: lee@example.com,\r\n"
+                             "\tpark@example.com\r\n"
+                             "Subject: =?utf-8?B?7ZqM7J2YIOydvOyglQ==?=\r\n"
+                             "Date: Tue, 29 Dec 2026 09:00:00 +0900\r\n"
+                             "References: <a0@example.com>\r\n"
+                             " <a1@example.com>\r\n"
+                             "In-Reply-To: <a1@example.com>\r\n"
+                             "X-Accept-Language: ko, en\r\n"
+                             "MIME-Version: 1.0\r\n";
+    EXPECT_TRUE(text.starts_with(kept)) << text;
+    EXPECT_EQ(text.find("Another Mailer 1.0"), std::string::npos) << text;
+    EXPECT_EQ(text.find("7bit"), std::string::npos) << text;
+    for (const char* field : {"MIME-Version", "Content-Type", "Content-Transfer-Encoding"})
+        EXPECT_EQ(text.find(field), text.rfind(field)) << field << "\n" << text;
 
     CPeer parser("mime_check.py", {CPeer::GetHostPath(saved)});
     const std::vector<std::string> tree = parser.ReadUntil("end");

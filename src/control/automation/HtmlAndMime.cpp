@@ -566,7 +566,7 @@ bool CTavoXCtrl::PutMimeValue(const CString& mime)
         return false;
 
     ShowMessageAttachments(message.GetAttachmentPaths(), AttachmentMerge::Replace);
-    m_pDoc->SetMessageHeader(message.GetAddressHeader());
+    m_pDoc->SetMessageHeader(message.GetKeptHeader());
     HoldMessageFolder(std::move(received.claim));
     // A name from the message is no place to save to: the first Save asks for one.
     CString name = ToSafeFileName(received.root->GetParameter(L"filename"));

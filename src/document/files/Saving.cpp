@@ -67,7 +67,7 @@ CString ComposeWebArchive(CTavoWordDoc& document, const CTavoXCtrl& control)
                                      charset.IsEmpty() ? CHtmlSaveContext::kDefaultCharset : charset);
     context.Reset();
     const CString message = CMimeWriter(document).ComposeMessage();
-    // A received message keeps its sender, recipients and subject; the MIME header follows them.
+    // A received message keeps its own header fields; the MIME header follows them.
     return message.IsEmpty() ? message : document.GetMessageHeader() + message;
 }
 } // namespace

@@ -122,15 +122,26 @@ HeaderValue ParseHeaderValue(std::wstring_view value)
     return parsed;
 }
 
-// The fields that say who wrote a message, to whom and about what. The writer makes only the MIME header, so a
-// received message saved again keeps these as they came.
-constexpr std::wstring_view kAddressFields[] = {
-    L"From:", L"Sender:", L"Reply-To:", L"To:", L"Cc:", L"Subject:", L"Date:", L"Message-ID:",
-};
+// The fields of a message's header that the writer makes itself: the MIME header and the description of the body,
+// which a saved message writes anew. Every other field (sender, recipients, subject, the thread a reply belongs to,
+// the trace of its delivery) is kept as it came, so that a received message saved again is still the same message.
+constexpr std::wstring_view kWrittenFields[] = {L"MIME-Version:", L"X-Mailer:", L"Content-"};
 
-bool IsAddressField(std::wstring_view line)
+// A field line: a name of letters, digits, "-" and "_", then a colon.
+bool IsFieldLine(std::wstring_view line)
 {
-    return std::ranges::any_of(kAddressFields, [&](std::wstring_view field) { return StartsWithNoCase(line, field); });
+    const size_t colon = line.find(L':');
+    return colon != 0 && colon != std::wstring_view::npos &&
+           std::ranges::all_of(line.substr(0, colon), [](wchar_t unit) {
+               return (unit >= L'A' && unit <= L'Z') || (unit >= L'a' && unit <= L'z') ||
+                      (unit >= L'0' && unit <= L'9') || unit == L'-' || unit == L'_';
+           });
+}
+
+bool IsKeptField(std::wstring_view line)
+{
+    return IsFieldLine(line) &&
+           std::ranges::none_of(kWrittenFields, [&](std::wstring_view field) { return StartsWithNoCase(line, field); });
 }
 
 bool IsMessageField(std::wstring_view line)
@@ -551,9 +562,9 @@ bool CMimeParser::ParseMessageHeaders()
         if (line.empty())
             break;
         // A folded field goes on in lines that begin with white space.
-        keeping = IsAddressField(line) || (keeping && IsBlankStart(line));
+        keeping = IsKeptField(line) || (keeping && IsBlankStart(line));
         if (keeping)
-            m_addressHeader += CString(line) + kCrLf;
+            m_keptHeader += CString(line) + kCrLf;
         if (const auto value = ValueOf(line, L"Content-Type:"))
         {
             contentType = CString(*value);

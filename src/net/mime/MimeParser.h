@@ -183,8 +183,9 @@ public:
     // The saved attachments, in their order in the message.
     const CLocalFileList& GetAttachments() const { return m_attachments; }
     std::vector<CString> GetAttachmentPaths() const;
-    // The message's sender, recipients, subject, date and id, as its header lines; each line ends with CR LF.
-    const CString& GetAddressHeader() const { return m_addressHeader; }
+    // The fields of the message's header that a saved message keeps (all but the MIME header and the body's
+    // description), as its header lines in their order; each line ends with CR LF.
+    const CString& GetKeptHeader() const { return m_keptHeader; }
     void AddAttachment(const CString& path) { m_attachments.AddFile(path, path, true); }
 
     // The file of the part with that content id, in any case; empty when there is none.
@@ -214,7 +215,7 @@ private:
     // For a message whose parts begin behind a preamble or other text: its content type alone, and where its body
     // begins. The body is read in place.
     CString m_rootHeader;
-    CString m_addressHeader;
+    CString m_keptHeader;
     std::wstring_view m_rootBody;
     std::unique_ptr<CMimePart> m_root;
     // The main part of a multipart message that has none of its own; no part of the tree.
