@@ -268,7 +268,9 @@ public:
     void OnKeyDown(UINT key, UINT repeatCount = 1);
     void OnTextMouse(CDC& dc, ClickState state, CPoint client, UINT keys);
     void OnTextDoubleClick(CDC& dc, CPoint client, bool shift);
-    // The third click of a quick series: the paragraph under the point, in place of the word of the first two.
+    // The third click of a quick series: the paragraph under the point, in place of the word of the first two. Taken
+    // as a press on the word's selection, that click would start a drag of it and, released unmoved, leave a bare
+    // caret, throwing the double click's selection away; a person who clicks three times means the paragraph.
     void OnTextTripleClick(CDC& dc, CPoint client);
     void StartSelection(CDC& dc, CPoint client);
     void ExtendSelectionTo(CDC& dc, CPoint client);

@@ -249,6 +249,7 @@ class UserSession:
         self._display_process = None
         self._prefix = None
         self._host = None
+        self._host_starts = 0
         self.timings = {}
 
     # Starting and stopping
@@ -359,13 +360,35 @@ class UserSession:
             if content is not None:
                 self.document.write_bytes(content if isinstance(content, bytes) else content.encode("utf-8"))
             arguments.append(windows_path(self.document))
-        self._host = subprocess.Popen(arguments, env=self.env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                      stderr=open(self.folder / "host.log", "w"), start_new_session=True)
+        # Each start appends to host.log what Wine said of its errors, under a line of its own, so that a host that
+        # ends before its window, or never shows one, is reported with its exit code and what Wine said of it.
+        self._host_starts += 1
+        with open(self.folder / "host.log", "a", encoding="utf-8") as log:
+            log.write(f"--- start {self._host_starts}: {' '.join(arguments[1:])}\n")
+            log.flush()
+            env = dict(self.env, WINEDEBUG="err+all,fixme-all")
+            self._host = subprocess.Popen(arguments, env=env, stdin=subprocess.DEVNULL, stdout=log, stderr=log,
+                                          start_new_session=True)
         self.window = self.wait_for_window(HOST_TITLE)
         self.origin = self.window_position(self.window)
         self.settle()
         self.timings["host"] = time.monotonic() - started
         return self.window
+
+    def _host_report(self, lines=20):
+        """The host's exit code, or that it still runs, and the last lines that Wine wrote to host.log for it."""
+        code = self._host.poll()
+        if code is None:
+            # A host that could not start the editor says so in a message box of its own.
+            state = f"the host still runs, with the windows {self.window_titles()}"
+        elif code < 0:
+            state = f"the host was ended by signal {-code}"
+        else:
+            state = f"the host ended with {code}"
+        text = (self.folder / "host.log").read_text(encoding="utf-8", errors="replace")
+        start = text.rfind("\n--- start ")
+        tail = text[start + 1:].splitlines()[-lines:] if start >= 0 else text.splitlines()[-lines:]
+        return f"{state}; host.log:\n" + "\n".join(tail)
 
     def host_running(self):
         return self._host is not None and self._host.poll() is None
@@ -396,10 +419,11 @@ class UserSession:
             if found:
                 return found[0]
             if self._host is not None and self._host.poll() is not None:
-                raise SessionError(f"The host ended before a window {title!r} appeared")
+                raise SessionError(f"The host ended before a window {title!r} appeared; {self._host_report()}")
             time.sleep(POLL)
         self.shot("no-" + re.sub(r"\W+", "-", title).strip("-").lower())
-        raise SessionError(f"No window {title!r} appeared in {timeout:.0f} s")
+        report = f"; {self._host_report()}" if self._host is not None else ""
+        raise SessionError(f"No window {title!r} appeared in {timeout:.0f} s{report}")
 
     def wait_for_no_window(self, title, timeout=WINDOW_TIMEOUT):
         deadline = time.monotonic() + timeout

@@ -195,6 +195,8 @@ void CTavoView::OnLButtonDown(UINT flags, CPoint point)
     {
         SetCapture();
         g_tracker.TrackButton(true);
+        // A press soon after a double click, where it was, is the third click of a series and selects the paragraph
+        // (see OnTextTripleClick); passed on as an ordinary press it would drop the word that the double click chose.
         const bool third = IsThirdClick(point);
         m_lastDoubleClick.reset();
         if (!third)

@@ -76,7 +76,7 @@ public:
     CMimePart(const CMimePart&) = delete;
     CMimePart& operator=(const CMimePart&) = delete;
 
-    // Headers with a content type, and a body parsed within the depth limit.
+    // Headers read (a part that names no content type is plain text), and a body parsed within the depth limit.
     bool IsParsed() const { return m_parsed; }
     bool IsTooDeep() const { return m_tooDeep; }
     const CMimeHeader& GetHeader() const { return m_header; }
