@@ -151,7 +151,7 @@ bool CDlgSymbol::OnGridKey(UINT key)
     };
     if (key == VK_RETURN || key == VK_SPACE)
     {
-        if (const std::optional<std::uint16_t> code = CodeOf({true, m_current % kColumns, m_current / kColumns}))
+        if (const std::optional<std::uint16_t> code = CodeOf(CurrentHit()))
             Insert(*code);
         return true;
     }
@@ -161,13 +161,18 @@ bool CDlgSymbol::OnGridKey(UINT key)
     const int cell = StepCell(m_current, found->second, CountCells());
     if (cell != m_current)
     {
-        InvalidateRect(GetCellRect({true, m_current % kColumns, m_current / kColumns}), true);
+        InvalidateRect(GetCellRect(CurrentHit()), true);
         m_current = cell;
-        InvalidateRect(GetCellRect({true, m_current % kColumns, m_current / kColumns}), true);
+        InvalidateRect(GetCellRect(CurrentHit()), true);
     }
     CClientDC dc(GetSafeHwnd());
-    DrawEnlarged(dc, CodeOf({true, m_current % kColumns, m_current / kColumns}));
+    DrawEnlarged(dc, CodeOf(CurrentHit()));
     return true;
+}
+
+CDlgSymbol::Hit CDlgSymbol::CurrentHit() const
+{
+    return {true, m_current % kColumns, m_current / kColumns};
 }
 
 int CDlgSymbol::CountCells() const
@@ -355,7 +360,7 @@ void CDlgSymbol::OnPaint()
 
 void CDlgSymbol::DrawCurrent(CDC& dc) const
 {
-    CRect cell = GetCellRect({true, m_current % kColumns, m_current / kColumns});
+    CRect cell = GetCellRect(CurrentHit());
     cell.DeflateRect(2, 2);
     ::DrawFocusRect(dc, &cell);
 }
@@ -407,7 +412,7 @@ void CDlgSymbol::OnLButtonDown(UINT, CPoint point)
     {
         if (const int cell = hit->column + kColumns * hit->row; cell != m_current)
         {
-            InvalidateRect(GetCellRect({true, m_current % kColumns, m_current / kColumns}), true);
+            InvalidateRect(GetCellRect(CurrentHit()), true);
             m_current = cell;
             // Drawn at once: a repaint of the cell now would take the pressed outline away before the release does.
             CClientDC dc(GetSafeHwnd());

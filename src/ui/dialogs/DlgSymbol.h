@@ -83,6 +83,7 @@ private:
     void KeepInFront();
     void Insert(std::uint16_t code);
     int CountCells() const;
+    Hit CurrentHit() const;
     void DrawCurrent(CDC& dc) const;
     void OnCategory();
     // Only a cell that shows a glyph is hit.
