@@ -402,6 +402,8 @@ public:
     bool SetupHeaderFooterFrames(CPage& page, HeaderFooterParts parts);
     bool ApplyHeaderFooterToPage(int pageNumber, CPage& source, HeaderFooterParts parts, ParityFilter parity);
     void PutCaretInto(CFrame& frame);
+    // From the text of a header or footer to the top of its page's body text; false elsewhere.
+    bool LeaveHeaderFooter();
 
     // ---- Footnotes and endnotes
 

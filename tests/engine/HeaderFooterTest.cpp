@@ -258,3 +258,24 @@ TEST_F(HostedHeaderFooterTest, AFooterAddedBesideAHeaderTakesTheCaret)
     ASSERT_NE(page.GetFooterFrame(), nullptr);
     EXPECT_EQ(caret.GetFrame(), page.GetFooterFrame());
 }
+
+TEST_F(HostedHeaderFooterTest, EscapeLeavesAHeaderForTheTopOfItsPagesBodyAndTheNextKeysTypeThere)
+{
+    MakePages(2);
+    WriteHeader(2, L"Title");
+    const CPage& page = *doc.GetActivePages().GetPage(2);
+    ASSERT_EQ(caret.GetFrame(), page.GetHeaderFrame());
+
+    editor.Press(VK_ESCAPE);
+    EXPECT_EQ(caret.GetFrame(), page.GetBodyFrames().GetHead());
+    EXPECT_EQ(caret.GetLine(), page.GetBodyFrames().GetHead()->GetFirstLine());
+    EXPECT_EQ(caret.GetOffset(), 0);
+    editor.Type(L"Q");
+    EXPECT_EQ(FirstLineText(page.GetHeaderFrame()), CString(L"Title"));
+    EXPECT_EQ(page.GetFirstLine()->GetCellAt(0)->code, L'Q');
+
+    // Where the caret is in the body, Escape leaves it there.
+    editor.Press(VK_ESCAPE);
+    EXPECT_EQ(caret.GetLine(), page.GetBodyFrames().GetHead()->GetFirstLine());
+    EXPECT_EQ(caret.GetOffset(), 1);
+}

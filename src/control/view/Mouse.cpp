@@ -136,7 +136,8 @@ bool CTavoView::EndSelectionForEscape()
     }
     else
     {
-        return caret.IsInsertionPoint() && m_pEngine->GoToNoteFromCaret();
+        // Escape leaves a note for its reference, and a header or footer for the body of its page.
+        return caret.IsInsertionPoint() && (m_pEngine->GoToNoteFromCaret() || m_pEngine->LeaveHeaderFooter());
     }
     return true;
 }

@@ -283,6 +283,21 @@ void CCmdEngine::PutCaretInto(CFrame& frame)
     pDoc->UpdateAllViews(nullptr);
 }
 
+bool CCmdEngine::LeaveHeaderFooter()
+{
+    const CCaret& caret = GetCaret();
+    const CFrame* frame = caret.IsActive() && caret.IsInsertionPoint() ? caret.GetFrame() : nullptr;
+    // The pages of the header and footer editing mode have no body text of their own to go to.
+    if (!frame || !frame->IsHeaderOrFooter() || frame->GetPageArrayKind() == PageArrayKind::Master)
+        return false;
+    CPage* page = frame->GetPage();
+    CFrame* body = page ? page->GetBodyFrames().GetHead() : nullptr;
+    if (!body || !body->HasTextLines() || !body->GetFirstLine())
+        return false;
+    PutCaretInto(*body);
+    return true;
+}
+
 bool CCmdEngine::ApplyHeaderFooterToPage(int pageNumber, CPage& source, HeaderFooterParts parts, ParityFilter parity)
 {
     CPage* page = source.GetOwner() ? source.GetOwner()->GetPage(pageNumber) : nullptr;

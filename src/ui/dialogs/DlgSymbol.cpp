@@ -26,6 +26,9 @@ constexpr int kGlyphHeight = 16;
 constexpr int kEnlargedHeight = 48;
 constexpr size_t kMostRecent = 16;
 constexpr wchar_t kSymbolFace[] = L"Arial Unicode MS";
+// Posted when the dialog has handed the activation to the editor's window, so that it goes back in front of it once
+// the activation is done.
+constexpr UINT kKeepInFrontMessage = WM_APP + 1;
 
 std::uint16_t GetBaseCode(int category)
 {
@@ -86,7 +89,117 @@ CDlgSymbol::CDlgSymbol(CTavoWordDoc& doc, CWindow parent, Mode mode)
 LRESULT CDlgSymbol::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     const CCurrentDocScope current(&m_doc);
+    if (message == kKeepInFrontMessage)
+    {
+        KeepInFront();
+        return 0;
+    }
     return CDialog::WindowProc(message, wParam, lParam);
+}
+
+int CDlgSymbol::StepCell(int cell, Step step, int cellCount)
+{
+    const int last = std::max(cellCount - 1, 0);
+    switch (step)
+    {
+    case Step::Left: cell -= 1; break;
+    case Step::Right: cell += 1; break;
+    case Step::Up: cell = cell >= kColumns ? cell - kColumns : cell; break;
+    case Step::Down: cell = cell + kColumns <= last ? cell + kColumns : cell; break;
+    case Step::First: cell = 0; break;
+    case Step::Last: cell = last; break;
+    }
+    return std::clamp(cell, 0, last);
+}
+
+bool CDlgSymbol::CCategoryKeys::IsListOpen() const
+{
+    return SendMessage(CB_GETDROPPEDSTATE) != 0;
+}
+
+bool CDlgSymbol::CCategoryKeys::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
+{
+    const bool gridKey = (message == WM_KEYDOWN || message == WM_CHAR) && !IsListOpen();
+    if (message == WM_GETDLGCODE && !IsListOpen())
+    {
+        // Return types the current symbol rather than pressing a button.
+        const MSG* const pending = reinterpret_cast<const MSG*>(lParam);
+        result = DefWindowProc(message, wParam, lParam);
+        if (pending && pending->message == WM_KEYDOWN && pending->wParam == VK_RETURN)
+            result |= DLGC_WANTMESSAGE;
+        return true;
+    }
+    if (gridKey && message == WM_KEYDOWN && m_dialog.OnGridKey(static_cast<UINT>(wParam)))
+    {
+        result = 0;
+        return true;
+    }
+    // The characters of the keys that the grid took, so that the list does not search for them.
+    if (gridKey && message == WM_CHAR && (wParam == L' ' || wParam == L'\r'))
+    {
+        result = 0;
+        return true;
+    }
+    return CWnd::OnWndMsg(message, wParam, lParam, result);
+}
+
+bool CDlgSymbol::OnGridKey(UINT key)
+{
+    static constexpr std::pair<UINT, Step> kSteps[] = {
+        {VK_LEFT, Step::Left}, {VK_RIGHT, Step::Right}, {VK_UP, Step::Up},
+        {VK_DOWN, Step::Down}, {VK_HOME, Step::First},  {VK_END, Step::Last},
+    };
+    if (key == VK_RETURN || key == VK_SPACE)
+    {
+        if (const std::optional<std::uint16_t> code = CodeOf(CurrentHit()))
+            Insert(*code);
+        return true;
+    }
+    const auto* const found = std::ranges::find(kSteps, key, &std::pair<UINT, Step>::first);
+    if (found == std::end(kSteps))
+        return false;
+    const int cell = StepCell(m_current, found->second, CountCells());
+    if (cell != m_current)
+    {
+        InvalidateRect(GetCellRect(CurrentHit()), true);
+        m_current = cell;
+        InvalidateRect(GetCellRect(CurrentHit()), true);
+    }
+    CClientDC dc(GetSafeHwnd());
+    DrawEnlarged(dc, CodeOf(CurrentHit()));
+    return true;
+}
+
+CDlgSymbol::Hit CDlgSymbol::CurrentHit() const
+{
+    return {true, m_current % kColumns, m_current / kColumns};
+}
+
+int CDlgSymbol::CountCells() const
+{
+    int count = kSymbolsPerRow;
+    while (count > 0 && GetGlyph(static_cast<std::uint16_t>(m_baseCode + count)) == L" ")
+        --count;
+    return count;
+}
+
+void CDlgSymbol::KeepInFront()
+{
+    if (!IsWindowVisible())
+        return;
+    // Asking for the top of the order does nothing where the window already stands first in it, even though a display
+    // of its own may have drawn the owner over it. Through the top of the always-in-front band and back it is placed
+    // anew, first of the ordinary windows: in front of its owner, which it was meant to be all along.
+    constexpr UINT kFlags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
+    SetWindowPos(HWND_TOPMOST, 0, 0, 0, 0, kFlags);
+    SetWindowPos(HWND_NOTOPMOST, 0, 0, 0, 0, kFlags);
+}
+
+void CDlgSymbol::OnActivate(UINT state, CWindow other, bool minimized)
+{
+    CDialog::OnActivate(state, other, minimized);
+    if (state == WA_INACTIVE && m_mode == Mode::Insert && other && other == GetWindow(GW_OWNER))
+        PostMessage(kKeepInFrontMessage);
 }
 
 CString CDlgSymbol::GetGlyph(std::uint16_t code)
@@ -123,7 +236,9 @@ bool CDlgSymbol::OnInitDialog()
         categories.SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
     }
     categories.SendMessage(CB_SETCURSEL, 0);
+    m_categoryKeys.SubclassWindow(categories);
     m_baseCode = GetBaseCode(0);
+    m_current = 0;
 
     // The grid is laid out in pixels, whatever the dialog font makes of the template.
     CRect client = GetClientRect();
@@ -143,6 +258,7 @@ void CDlgSymbol::OnCategory()
     const int category = static_cast<int>(GetDlgItem(IDC_SYMBOL_CATEGORY).SendMessage(CB_GETCURSEL));
     if (category >= 0 && category < kCategoryCount)
         m_baseCode = GetBaseCode(category);
+    m_current = std::min(m_current, std::max(CountCells() - 1, 0));
     InvalidateRect(GridRect(), true);
 }
 
@@ -239,6 +355,14 @@ void CDlgSymbol::OnPaint()
     const std::vector<std::uint16_t>& recent = GetRecentCodes();
     for (size_t index = 0; index < recent.size(); ++index)
         DrawGlyph(dc, GetGlyph(recent[index]), GetCellRect({false, static_cast<int>(index), 0}));
+    DrawCurrent(dc);
+}
+
+void CDlgSymbol::DrawCurrent(CDC& dc) const
+{
+    CRect cell = GetCellRect(CurrentHit());
+    cell.DeflateRect(2, 2);
+    ::DrawFocusRect(dc, &cell);
 }
 
 void CDlgSymbol::DrawEnlarged(CDC& dc, std::optional<std::uint16_t> code) const
@@ -286,6 +410,14 @@ void CDlgSymbol::OnLButtonDown(UINT, CPoint point)
     ToggleHighlight();
     if (hit->inGrid)
     {
+        if (const int cell = hit->column + kColumns * hit->row; cell != m_current)
+        {
+            InvalidateRect(GetCellRect(CurrentHit()), true);
+            m_current = cell;
+            // Drawn at once: a repaint of the cell now would take the pressed outline away before the release does.
+            CClientDC dc(GetSafeHwnd());
+            DrawCurrent(dc);
+        }
         std::vector<std::uint16_t>& recent = GetRecentCodes();
         if (recent.empty() || recent.front() != *code)
         {
@@ -295,16 +427,22 @@ void CDlgSymbol::OnLButtonDown(UINT, CPoint point)
         }
         InvalidateRect(RecentRect(), true);
     }
+    Insert(*code);
+    if (m_mode == Mode::Pick)
+        return;
+    if (CTavoView* view = m_doc.GetView())
+        view->SetFocus();
+}
+
+void CDlgSymbol::Insert(std::uint16_t code)
+{
     if (m_mode == Mode::Pick)
     {
-        m_pickedCode = *code;
+        m_pickedCode = code;
         EndDialog(IDOK);
         return;
     }
-    const CString glyph = GetGlyph(*code);
-    m_doc.GetCaret().TypeChar(glyph[0], CellKind::Character, {}, true);
-    if (CTavoView* view = m_doc.GetView())
-        view->SetFocus();
+    m_doc.GetCaret().TypeChar(GetGlyph(code)[0], CellKind::Character, {}, true);
 }
 
 void CDlgSymbol::OnLButtonUp(UINT, CPoint)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/window/Dialog.h"
+#include "framework/window/Wnd.h"
 
 class CTavoWordDoc;
 
@@ -21,6 +22,19 @@ public:
     // The picked symbol as a double-byte code of code page 949.
     std::uint16_t GetPickedCode() const { return m_pickedCode; }
 
+    // The grid cell that the keys move to and that Return or Space types: its place in the shown set, which a key
+    // moves by in the given direction, kept inside the cells that hold a symbol.
+    enum class Step
+    {
+        Left,
+        Right,
+        Up,
+        Down,
+        First,
+        Last,
+    };
+    static int StepCell(int cell, Step step, int cellCount);
+
     // The glyph of a code of code page 949; a space when it has none.
     static CString GetGlyph(std::uint16_t code);
     // The symbols used last, newest first; shared by all dialogs of the process.
@@ -31,6 +45,7 @@ protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     bool OnInitDialog() override;
     void OnCancel() override;
+    void OnActivate(UINT state, CWindow other, bool minimized) override;
     void OnPaint() override;
     void OnMouseMove(UINT flags, CPoint point) override;
     void OnLButtonDown(UINT flags, CPoint point) override;
@@ -46,6 +61,30 @@ private:
         int row = 0;
     };
 
+    // The category list is the first control and has the focus: it hands the keys of the grid on to the dialog,
+    // unless its own list is open.
+    class CCategoryKeys : public CWnd
+    {
+    public:
+        explicit CCategoryKeys(CDlgSymbol& dialog) : m_dialog(dialog) {}
+
+    protected:
+        bool OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+
+    private:
+        bool IsListOpen() const;
+
+        CDlgSymbol& m_dialog;
+    };
+
+    // A key of the grid; false for one that it does not take.
+    bool OnGridKey(UINT key);
+    // The dialog belongs to the editor's window and stays in front of it when the editor takes the focus back.
+    void KeepInFront();
+    void Insert(std::uint16_t code);
+    int CountCells() const;
+    Hit CurrentHit() const;
+    void DrawCurrent(CDC& dc) const;
     void OnCategory();
     // Only a cell that shows a glyph is hit.
     std::optional<Hit> HitTest(CPoint point) const;
@@ -59,4 +98,6 @@ private:
     std::uint16_t m_pickedCode = 0;
     std::uint16_t m_baseCode = 0;
     std::optional<CRect> m_highlight;
+    int m_current = 0; // the grid cell of the keys
+    CCategoryKeys m_categoryKeys{*this};
 };
