@@ -61,6 +61,18 @@ def run(user):
     user.key("Escape")
     user.wait_for_no_window("Style")
 
+    # The same in a menu of the bar: View holds Ruler and Redraw, both on R.
+    before = user.shot("before-ruler")
+    user.key("alt+v", "r", "Return")
+    ruler = user.shot("ruler")
+    assert not ruler.same(before), "R and Return in the View menu did not show the ruler"
+    user.key("alt+v", "r", "r")
+    user.shot("view-r-r")
+    user.key("Return")
+    assert user.shot("redrawn").same(ruler), "R, R and Return in the View menu did more than redraw"
+    user.key("alt+v", "r", "Return")
+    assert same_text(user.shot("no-ruler"), user.plain), "the ruler did not go again"
+
     user.key("ctrl+z")
     undone = user.shot("undone")
     assert not undone.same(user.plain), "Undo did nothing to the typed text"
