@@ -69,6 +69,10 @@ private:
     CMenuHandle m_menu;
     int m_position;
 };
+
+// The window class of an open menu.
+constexpr wchar_t kMenuWindowClass[] = L"#32768";
+
 wchar_t UpperCase(wchar_t letter)
 {
     return static_cast<wchar_t>(reinterpret_cast<UINT_PTR>(CharUpperW(reinterpret_cast<wchar_t*>(letter))));
@@ -105,9 +109,9 @@ HMENU OpenMenu()
     EnumThreadWindows(
         GetCurrentThreadId(),
         [](HWND window, LPARAM result) WINAPI -> BOOL {
-            wchar_t className[16]{};
-            GetClassNameW(window, className, 16);
-            if (!IsWindowVisible(window) || wcscmp(className, L"#32768") != 0)
+            wchar_t className[std::size(kMenuWindowClass) + 1]{};
+            GetClassNameW(window, className, static_cast<int>(std::size(className)));
+            if (!IsWindowVisible(window) || wcscmp(className, kMenuWindowClass) != 0)
                 return TRUE;
             *reinterpret_cast<HMENU*>(result) = reinterpret_cast<HMENU>(SendMessageW(window, MN_GETHMENU, 0, 0));
             return FALSE;
