@@ -69,6 +69,140 @@ private:
     CMenuHandle m_menu;
     int m_position;
 };
+
+// The window class of an open menu.
+constexpr wchar_t kMenuWindowClass[] = L"#32768";
+
+wchar_t UpperCase(wchar_t letter)
+{
+    return static_cast<wchar_t>(reinterpret_cast<UINT_PTR>(CharUpperW(reinterpret_cast<wchar_t*>(letter))));
+}
+
+// The access letter of an item's text: the character after a single '&', upper-cased; zero when there is none.
+wchar_t AccessLetter(std::wstring_view text)
+{
+    for (size_t at = 0; at + 1 < text.size(); ++at)
+    {
+        if (text[at] != L'&')
+            continue;
+        if (text[at + 1] != L'&')
+            return UpperCase(text[at + 1]);
+        ++at;
+    }
+    return 0;
+}
+
+int HighlightedPosition(CMenuHandle menu)
+{
+    for (int position = 0; position < menu.GetMenuItemCount(); ++position)
+    {
+        if (menu.GetMenuState(position, MF_BYPOSITION) & MF_HILITE)
+            return position;
+    }
+    return -1;
+}
+
+// The menu that the keyboard works in while a menu is open: the one shown last, on top of the others.
+HMENU OpenMenu()
+{
+    HMENU found = nullptr;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM result) WINAPI -> BOOL {
+            wchar_t className[std::size(kMenuWindowClass) + 1]{};
+            GetClassNameW(window, className, static_cast<int>(std::size(className)));
+            if (!IsWindowVisible(window) || wcscmp(className, kMenuWindowClass) != 0)
+                return TRUE;
+            *reinterpret_cast<HMENU*>(result) = reinterpret_cast<HMENU>(SendMessageW(window, MN_GETHMENU, 0, 0));
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+// The next item after this position whose access letter is the key, going round; -1 where fewer than two items have
+// it, and the letter then chooses as it stands.
+int NextWithAccessKey(CMenuHandle menu, wchar_t key, int from)
+{
+    const wchar_t wanted = UpperCase(key);
+    std::vector<int> matches;
+    for (int position = 0; position < menu.GetMenuItemCount(); ++position)
+    {
+        if (!menu.IsSeparator(position) && AccessLetter(menu.GetMenuString(position, MF_BYPOSITION)) == wanted)
+            matches.push_back(position);
+    }
+    if (matches.size() < 2)
+        return -1;
+    const auto next = std::ranges::upper_bound(matches, from);
+    return next == matches.end() ? matches.front() : *next;
+}
+
+// The presses of Down that take the highlight there: Down passes over separators only, and with nothing highlighted
+// the first goes to the first item.
+int DownsBetween(CMenuHandle menu, int from, int to)
+{
+    const int count = menu.GetMenuItemCount();
+    int downs = from < 0 ? 1 : 0;
+    for (int position = std::max(from, 0); position != to; position = (position + 1) % count)
+    {
+        if (!menu.IsSeparator((position + 1) % count))
+            ++downs;
+    }
+    return downs;
+}
+
+// A letter that two items of the open menu share only moves the highlight on to the next of them, as the system's
+// own menus do, so that a person who wants the second never runs the first. The highlight moves by Down keys sent to
+// the menu; until they arrive, a further letter counts from where they will leave it.
+constexpr LPARAM kMovingDown = 0x00500001; // the key's scan code, once
+
+struct MenuKeyState
+{
+    HHOOK hook = nullptr;
+    HMENU menu = nullptr;
+    int target = -1;
+    int downsOnTheWay = 0;
+};
+thread_local MenuKeyState g_menuKeys;
+
+// False where the letter is left to the menu.
+bool MoveHighlightByLetter(const MSG& message)
+{
+    const CMenuHandle menu = OpenMenu();
+    if (!menu)
+        return false;
+    if (menu != g_menuKeys.menu)
+        g_menuKeys = {g_menuKeys.hook, menu};
+    const int from = g_menuKeys.downsOnTheWay > 0 ? g_menuKeys.target : HighlightedPosition(menu);
+    const int to = NextWithAccessKey(menu, static_cast<wchar_t>(message.wParam), from);
+    if (to < 0)
+        return false;
+    const int downs = DownsBetween(menu, from, to);
+    for (int step = 0; step < downs; ++step)
+        PostMessageW(message.hwnd, WM_KEYDOWN, VK_DOWN, kMovingDown);
+    g_menuKeys.target = to;
+    g_menuKeys.downsOnTheWay += downs;
+    return true;
+}
+
+bool IsLetter(const MSG& message)
+{
+    return (message.message == WM_CHAR || message.message == WM_SYSCHAR) && message.wParam > L' ';
+}
+
+LRESULT CALLBACK FilterMenuKey(int code, WPARAM wParam, LPARAM lParam)
+{
+    const MSG& message = *reinterpret_cast<const MSG*>(lParam);
+    if (code == MSGF_MENU)
+    {
+        if (message.message == WM_KEYDOWN && message.wParam == VK_DOWN && message.lParam == kMovingDown &&
+            g_menuKeys.downsOnTheWay > 0)
+            --g_menuKeys.downsOnTheWay;
+        else if (IsLetter(message) && MoveHighlightByLetter(message))
+            return TRUE;
+    }
+    return CallNextHookEx(g_menuKeys.hook, code, wParam, lParam);
+}
 } // namespace
 
 bool CMenuHandle::IsSeparator(int position) const
@@ -123,6 +257,16 @@ void CMenuHandle::UpdateItems(CCmdTarget& target, bool disableIfNoHandler) const
 
 UINT CMenuHandle::TrackPopupMenu(UINT flags, CPoint screenPoint, HWND owner) const
 {
+    HHOOK installed = nullptr;
+    if (!g_menuKeys.hook)
+        g_menuKeys.hook = installed = SetWindowsHookExW(WH_MSGFILTER, FilterMenuKey, nullptr, GetCurrentThreadId());
+    const CScopeGuard unhook([installed] {
+        if (installed)
+        {
+            UnhookWindowsHookEx(installed);
+            g_menuKeys = {};
+        }
+    });
     return ::TrackPopupMenu(m_menu, flags, screenPoint.x, screenPoint.y, 0, owner, nullptr);
 }
 

@@ -39,7 +39,8 @@ public:
 
     // Asks the target's update handlers for the state of each command of this menu, but not of its submenus.
     void UpdateItems(CCmdTarget& target, bool disableIfNoHandler = true) const;
-    // With TPM_RETURNCMD the result is the chosen command or zero.
+    // With TPM_RETURNCMD the result is the chosen command or zero. While the menu is open, a letter that two of its
+    // items share moves the highlight to the next of them, and Return runs it.
     UINT TrackPopupMenu(UINT flags, CPoint screenPoint, HWND owner) const;
 
 protected:

@@ -260,6 +260,51 @@ TEST_F(WndTest, AnOwnerDrawnMenuMeasuresAndDrawsItsItems)
     EXPECT_EQ(menu.drawnHeight, 33);
 }
 
+// The menu that a person works in: a letter that two items share moves the highlight on to the next of them, and
+// Return runs that one; a letter of one item runs it at once.
+TEST_F(WndTest, ALetterThatTwoMenuItemsShareOnlyMovesTheHighlight)
+{
+    constexpr UINT kPaste = 101, kSpecial = 102, kParagraph = 103, kFont = 104;
+    CDerivedWindow window(host);
+    CMenu menu;
+    menu.CreatePopupMenu();
+    menu.AppendMenu(MF_STRING, kPaste, L"&Paste");
+    menu.AppendMenu(MF_STRING, kSpecial, L"Paste &Special...");
+    menu.AppendMenu(MF_SEPARATOR);
+    menu.AppendMenu(MF_STRING, kFont, L"&Font...");
+    menu.AppendMenu(MF_STRING, kParagraph, L"&Paragraph...");
+    static HMENU shown;
+    static int highlighted;
+    shown = menu;
+    const auto choose = [&](std::wstring_view keys) {
+        highlighted = -1;
+        for (const wchar_t key : keys)
+            PostMessageW(window, WM_CHAR, key, 1);
+        // Once the keys are handled, note the highlight and press Return.
+        SetTimer(window, 1, 300, [](HWND owner, UINT, UINT_PTR timer, DWORD) WINAPI {
+            KillTimer(owner, timer);
+            for (int position = 0; position < GetMenuItemCount(shown); ++position)
+            {
+                if (GetMenuState(shown, position, MF_BYPOSITION) & MF_HILITE)
+                    highlighted = position;
+            }
+            PostMessageW(owner, WM_CHAR, L'\r', 1);
+        });
+        const UINT chosen = menu.TrackPopupMenu(TPM_RETURNCMD, CPoint(150, 150), window);
+        KillTimer(window, 1);
+        PumpPendingMessages();
+        return chosen;
+    };
+
+    EXPECT_EQ(choose(L"p"), kPaste);
+    EXPECT_EQ(highlighted, 0);
+    EXPECT_EQ(choose(L"pp"), kParagraph);
+    EXPECT_EQ(highlighted, 4);
+    EXPECT_EQ(choose(L"ppP"), kPaste) << "the letter goes round to the first again";
+    EXPECT_EQ(choose(L"f"), kFont) << "a letter of one item runs it at once";
+    EXPECT_EQ(highlighted, -1);
+}
+
 TEST_F(WndTest, AListGivesBackLongTexts)
 {
     CListCtrl list;
