@@ -445,6 +445,7 @@ private:
     // Keys
 
     bool OpenMenuByKey(const MSG& message);
+    bool SelectMenuBarByKey(const MSG& message);
     bool SendKeyToAttachList(const MSG& message);
     bool SendKeyToView(const MSG& message);
 

@@ -90,11 +90,12 @@ TEST_F(ImportFormatsTest, TheParagraphAfterAHeadingIsInThePagesDefaultStyleAgain
                     return line->GetStyleId();
         return -1;
     };
-    EXPECT_EQ(styleOf(L'a'), page->id);
-    EXPECT_NE(styleOf(L'b'), page->id);
-    EXPECT_EQ(styleOf(L'c'), page->id);
-    EXPECT_NE(styleOf(L'd'), page->id);
-    EXPECT_EQ(styleOf(L'e'), page->id);
+    // The page's own style gives its paragraphs its formats, and they stand as Normal paragraphs.
+    EXPECT_EQ(styleOf(L'a'), kNormalStyleId);
+    EXPECT_NE(styleOf(L'b'), kNormalStyleId);
+    EXPECT_EQ(styleOf(L'c'), kNormalStyleId);
+    EXPECT_NE(styleOf(L'd'), kNormalStyleId);
+    EXPECT_EQ(styleOf(L'e'), kNormalStyleId);
     EXPECT_EQ(FormatOf(L'c').wideSize, FormatOf(L'a').wideSize);
 }
 

@@ -194,7 +194,9 @@ int CCmdEngine::ApplyParagraphStyle(int styleId)
     ApplyCharFormatMask(format, style->charFormat, style->charFormat.mask);
     caret.SetCurrentFormat(format);
 
-    const bool standsForNormal = style->id == kNormalStyleId || style->name.CompareNoCase(kReaderParagraphStyle) == 0 ||
+    // A web page's plain paragraphs are Normal paragraphs: the style that carries the page's font is the reader's own.
+    const bool standsForNormal = style->id == kNormalStyleId || style->IsInternal() ||
+                                 style->name.CompareNoCase(kReaderParagraphStyle) == 0 ||
                                  style->name.CompareNoCase(kReaderCellStyle) == 0;
     const int lineStyle = standsForNormal ? kNormalStyleId : style->id;
     std::map<int, int> changedFormats;

@@ -80,7 +80,7 @@ LRESULT CMenuBar::DrawButton(CDC& dc, const NMCUSTOMDRAW& item) const
 
     const int index = CommandToIndex(static_cast<UINT>(item.dwItemSpec));
     const CRect rect = CRect(item.rc) & GetClientRect();
-    const bool hot = (item.uItemState & CDIS_HOT) || index == m_droppedIndex;
+    const bool hot = (item.uItemState & CDIS_HOT) || index == m_droppedIndex || index == m_keyIndex;
     if (hot)
     {
         FillGradient(dc, rect, kHotLeft, kHotRight, GradientAxis::Horizontal);
@@ -200,4 +200,61 @@ void CMenuBar::SwitchMenu(int index)
 {
     m_nextIndex = index;
     EndMenu();
+}
+
+void CMenuBar::SelectFirstTitle()
+{
+    if (GetCount() > 0 && IsWindowVisible())
+        SelectTitle(0);
+}
+
+void CMenuBar::LeaveSelection()
+{
+    SelectTitle(kNoButton);
+}
+
+void CMenuBar::SelectTitle(int index)
+{
+    if (std::exchange(m_keyIndex, index) != index)
+        Invalidate();
+}
+
+int CMenuBar::FindMnemonic(WPARAM key) const
+{
+    for (int index = 0; index < GetCount(); ++index)
+    {
+        const CString text = GetButtonText(index);
+        const int amp = text.Find(L'&');
+        if (amp >= 0 && amp + 1 < text.GetLength() &&
+            static_cast<WPARAM>(towupper(text[amp + 1])) == static_cast<WPARAM>(towupper(static_cast<wint_t>(key))))
+            return index;
+    }
+    return kNoButton;
+}
+
+// A key that means nothing here is swallowed, as a menu bar does, so that it neither types nor moves the caret.
+bool CMenuBar::OnSelectionKey(WPARAM key)
+{
+    const int count = GetCount();
+    if (m_keyIndex == kNoButton || count == 0)
+        return false;
+    int open = kNoButton;
+    switch (key)
+    {
+    case VK_LEFT: SelectTitle((m_keyIndex + count - 1) % count); break;
+    case VK_RIGHT: SelectTitle((m_keyIndex + 1) % count); break;
+    case VK_DOWN:
+    case VK_UP:
+    case VK_RETURN: open = m_keyIndex; break;
+    case VK_ESCAPE:
+    case VK_MENU:
+    case VK_F10: LeaveSelection(); break;
+    default: open = FindMnemonic(key); break;
+    }
+    if (open != kNoButton)
+    {
+        LeaveSelection();
+        m_frame.PostMessage(WM_COMMAND, GetItemID(open));
+    }
+    return true;
 }

@@ -18,6 +18,13 @@ public:
     // The frame passes on what is selected in the menu.
     void OnMenuItemSelected(UINT flags, HMENU menu);
 
+    // Alt alone or F10: the first title is selected and the keys move between the titles, open one, or leave.
+    void SelectFirstTitle();
+    bool IsSelectingByKey() const { return m_keyIndex != kNoButton; }
+    // True when the bar took the key.
+    bool OnSelectionKey(WPARAM key);
+    void LeaveSelection();
+
     CSize CalcFixedLayout(bool stretch, bool horizontal) override;
 
 protected:
@@ -34,10 +41,13 @@ private:
     bool OnMenuMessage(const MSG& message);
     void OnMenuKey(WPARAM key);
     void SwitchMenu(int index);
+    void SelectTitle(int index);
+    int FindMnemonic(WPARAM key) const;
 
     CMainFrame& m_frame;
     int m_droppedIndex = kNoButton;
     int m_nextIndex = kNoButton; // the button whose menu is to follow the one that is closing
+    int m_keyIndex = kNoButton;  // the title selected by the keyboard while no menu is open
     bool m_leftSwitches = true;
     bool m_rightSwitches = true;
     CPoint m_lastMousePoint;

@@ -5,6 +5,7 @@
 #include "model/CurrentDocument.h"
 #include "resources/ids/CommandIds.h"
 #include "support/HostedEditor.h"
+#include "ui/bars/MenuBar.h"
 #include "ui/frame/MainFrame.h"
 
 #include <gmock/gmock.h>
@@ -87,6 +88,54 @@ TEST_F(LifecycleTest, AltKeysOpenTheMenusOnlyWithTheMenuHook)
         PeekMessageW(&posted, editor.GetFrame(), WM_COMMAND, WM_COMMAND, PM_REMOVE);
         EXPECT_EQ(posted.wParam, hook ? ID_MENU_FORMAT : 0u);
     }
+}
+
+// Alt pressed and let go alone, or F10, selects the first menu title instead of leaving the key to the host window,
+// whose own menu it would open. The keys then go round the titles and open one rather than reach the text, and
+// Escape gives them back to the text.
+TEST_F(LifecycleTest, AltAloneOrF10SelectsTheMenuBar)
+{
+    CHostedEditor editor({.properties = {{L"IsMenuHook", true}}});
+    const CMenuBar& bar = editor.GetFrame().GetMenuBar();
+    const auto press = [&](UINT message, WPARAM key) {
+        MSG sent{editor.GetViewWindow(), message, key, 1};
+        return editor.GetControl().PreTranslateMessage(sent);
+    };
+    const auto posted = [&] {
+        MSG command{};
+        PeekMessageW(&command, editor.GetFrame(), WM_COMMAND, WM_COMMAND, PM_REMOVE);
+        return command.wParam;
+    };
+
+    EXPECT_TRUE(press(WM_SYSKEYDOWN, VK_MENU));
+    EXPECT_FALSE(bar.IsSelectingByKey());
+    EXPECT_TRUE(press(WM_SYSKEYUP, VK_MENU));
+    EXPECT_TRUE(bar.IsSelectingByKey());
+    for (const WPARAM key : {VK_RIGHT, VK_LEFT, VK_LEFT})
+        EXPECT_TRUE(press(WM_KEYDOWN, key)) << key;
+    EXPECT_TRUE(press(WM_KEYUP, VK_LEFT));
+    EXPECT_EQ(posted(), 0u);
+    EXPECT_TRUE(press(WM_KEYDOWN, VK_DOWN));
+    EXPECT_EQ(posted(), static_cast<WPARAM>(ID_MENU_HELP)); // Left from the first title goes round to the last
+    EXPECT_FALSE(bar.IsSelectingByKey());
+
+    EXPECT_TRUE(press(WM_SYSKEYDOWN, VK_F10));
+    EXPECT_TRUE(press(WM_SYSKEYUP, VK_F10));
+    EXPECT_TRUE(press(WM_KEYDOWN, 'O'));
+    EXPECT_EQ(posted(), static_cast<WPARAM>(ID_MENU_FORMAT));
+
+    EXPECT_TRUE(press(WM_SYSKEYDOWN, VK_F10));
+    EXPECT_TRUE(press(WM_KEYDOWN, VK_ESCAPE));
+    EXPECT_FALSE(bar.IsSelectingByKey());
+    EXPECT_TRUE(press(WM_KEYDOWN, VK_DOWN)); // the text's again
+    EXPECT_EQ(posted(), 0u);
+
+    // Alt together with a letter opens that menu and selects no title when it is let go.
+    EXPECT_TRUE(press(WM_SYSKEYDOWN, VK_MENU));
+    EXPECT_TRUE(press(WM_SYSKEYDOWN, 'E'));
+    EXPECT_TRUE(press(WM_SYSKEYUP, VK_MENU));
+    EXPECT_FALSE(bar.IsSelectingByKey());
+    EXPECT_EQ(posted(), static_cast<WPARAM>(ID_MENU_EDIT));
 }
 
 TEST_F(LifecycleTest, TheViewGetsItsKeysBeforeTheHostDoes)

@@ -256,14 +256,15 @@ TEST_F(ViewMenuCommandsTest, TheFormatBoxesApplyTheirChoiceUnlessTheDocumentIsLo
     EXPECT_EQ(caret.GetLine()->GetStyleId(), 2); // the ids count from 1
 }
 
-// A page read from HTML gives its text a style of the program's own: the box shows that text as "Normal", and does not
-// offer the style, so that the entries still apply the styles they name.
+// A page read from HTML gives its text the formats of a style of the program's own, and its paragraphs stand as Normal
+// ones: the box shows that text as "Normal", and does not offer the style, so that the entries still apply the styles
+// they name.
 TEST_F(ViewMenuCommandsTest, TheStyleBoxShowsThePagesOwnStyleAsNormal)
 {
     editor.PutHtml(L"<p>a</p>");
     const CStyle* internal = doc.GetStyles().FindByName(kHtmlDefaultStyleName);
     ASSERT_NE(internal, nullptr);
-    ASSERT_EQ(caret.GetLine()->GetStyleId(), internal->id);
+    ASSERT_EQ(caret.GetLine()->GetStyleId(), kNormalStyleId);
     CStyleCombo& box = editor.GetFrame().GetFormatBar().GetStyleCombo();
     box.FillFromDocument(doc);
     for (int index = 0; index < box.GetCount(); ++index)
