@@ -146,7 +146,9 @@ bool CCaret::DeleteChar(DeleteDirection direction, bool recordUndo)
     if (direction == DeleteDirection::Backward && IsAtListItemStart(VK_BACK) && pEngine->DecreaseIndent())
         return true;
     // At the outermost level the bullet or number goes first, and the paragraph stays; only the next Backspace joins
-    // it to the paragraph before.
+    // it to the paragraph before. Joining at once, or leaving the bullet and the paragraph end selected for the next
+    // key to replace, ran two items together that the writer meant to keep apart; taking the bullet away first loses
+    // nothing, and the next Backspace still joins.
     if (direction == DeleteDirection::Backward && IsBeforeListText() && RemoveParagraphList())
     {
         PickFormatAtCaret();
