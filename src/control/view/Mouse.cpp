@@ -136,8 +136,11 @@ bool CTavoView::EndSelectionForEscape()
     }
     else
     {
-        // Escape leaves a note for its reference, and a header or footer for the body of its page.
-        return caret.IsInsertionPoint() && (m_pEngine->GoToNoteFromCaret() || m_pEngine->LeaveHeaderFooter());
+        // Escape leaves a note for its reference, and a header or footer for the body of its page: a person in a
+        // header has no other key to get back to the text, as a note's Escape goes back to its reference. In the
+        // preview Escape closes the preview first, header or not.
+        return caret.IsInsertionPoint() &&
+               (m_pEngine->GoToNoteFromCaret() || (!m_bPreview && m_pEngine->LeaveHeaderFooter()));
     }
     return true;
 }

@@ -1,5 +1,6 @@
 // Commands of the menus and toolbars, sent as the user sends them, each checked by what it changes.
 #include "ViewFixture.h"
+#include "control/TavoXCtrl.h"
 #include "control/attachments/AttachBar.h"
 #include "document/EditorOptions.h"
 #include "document/EditorState.h"
@@ -624,6 +625,21 @@ TEST_F(CommandEffectsTest, AfterThePreviewTheKeysGoOnWhereTheCaretWas)
     EXPECT_TRUE(engine.IsTextMode());
     editor.Type(L"x");
     EXPECT_EQ(GetText(), L"one xtwo\n");
+}
+
+// In the preview Escape closes it, wherever the caret stands; only in the page view does it leave a header.
+TEST_F(CommandEffectsTest, EscapeClosesThePreviewWhileTheCaretIsInAHeader)
+{
+    editor.Type(L"page");
+    editor.Command(ID_FILE_PRINT_PREVIEW);
+    ASSERT_TRUE(view.IsPreview());
+    // A host adds a header while the preview shows, which puts the caret into it.
+    editor.GetControl().SetHeaderFooter(true, true, false, static_cast<short>(PageScope::Range), 1, 1);
+    ASSERT_TRUE(caret.IsInsertionPoint());
+    ASSERT_TRUE(caret.GetFrame() && caret.GetFrame()->IsHeaderOrFooter());
+
+    editor.Press(VK_ESCAPE);
+    EXPECT_FALSE(view.IsPreview());
 }
 
 TEST_F(CommandEffectsTest, AfterThePreviewTheViewShowsWhatItShowedBefore)
