@@ -97,19 +97,30 @@ LRESULT CDlgSymbol::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     return CDialog::WindowProc(message, wParam, lParam);
 }
 
-int CDlgSymbol::StepCell(int cell, Step step, int cellCount)
+int CDlgSymbol::StepCell(int cell, Step step, const std::vector<bool>& filled)
 {
-    const int last = std::max(cellCount - 1, 0);
+    const int count = CountOf(filled);
+    const auto holds = [&](int index) { return index >= 0 && index < count && filled[index]; };
+    int from = cell;
+    int by = 1;
     switch (step)
     {
-    case Step::Left: cell -= 1; break;
-    case Step::Right: cell += 1; break;
-    case Step::Up: cell = cell >= kColumns ? cell - kColumns : cell; break;
-    case Step::Down: cell = cell + kColumns <= last ? cell + kColumns : cell; break;
-    case Step::First: cell = 0; break;
-    case Step::Last: cell = last; break;
+    case Step::Left: by = -1; break;
+    case Step::Right: break;
+    case Step::Up: by = -kColumns; break;
+    case Step::Down: by = kColumns; break;
+    case Step::First: from = -1; break;
+    case Step::Last:
+        from = count;
+        by = -1;
+        break;
     }
-    return std::clamp(cell, 0, last);
+    for (int index = from + by; index >= 0 && index < count; index += by)
+    {
+        if (holds(index))
+            return index;
+    }
+    return std::clamp(cell, 0, std::max(count - 1, 0));
 }
 
 bool CDlgSymbol::CCategoryKeys::IsListOpen() const
@@ -151,14 +162,17 @@ bool CDlgSymbol::OnGridKey(UINT key)
     };
     if (key == VK_RETURN || key == VK_SPACE)
     {
-        if (const std::optional<std::uint16_t> code = CodeOf(CurrentHit()))
-            Insert(*code);
+        // The same refusal as a click's: a blank cell holds nothing to type or to pick.
+        const std::vector<bool> filled = FilledCells();
+        if (const std::optional<std::uint16_t> code = CodeOf(CurrentHit());
+            code && m_current < CountOf(filled) && filled[m_current])
+            Take(*code, true);
         return true;
     }
     const auto* const found = std::ranges::find(kSteps, key, &std::pair<UINT, Step>::first);
     if (found == std::end(kSteps))
         return false;
-    const int cell = StepCell(m_current, found->second, CountCells());
+    const int cell = StepCell(m_current, found->second, FilledCells());
     if (cell != m_current)
     {
         InvalidateRect(GetCellRect(CurrentHit()), true);
@@ -175,12 +189,14 @@ CDlgSymbol::Hit CDlgSymbol::CurrentHit() const
     return {true, m_current % kColumns, m_current / kColumns};
 }
 
-int CDlgSymbol::CountCells() const
+std::vector<bool> CDlgSymbol::FilledCells() const
 {
-    int count = kSymbolsPerRow;
-    while (count > 0 && GetGlyph(static_cast<std::uint16_t>(m_baseCode + count)) == L" ")
-        --count;
-    return count;
+    std::vector<bool> filled(kSymbolsPerRow);
+    for (int index = 0; index < kSymbolsPerRow; ++index)
+        filled[index] = GetGlyph(static_cast<std::uint16_t>(m_baseCode + index + 1)) != L" ";
+    while (!filled.empty() && !filled.back())
+        filled.pop_back();
+    return filled;
 }
 
 void CDlgSymbol::KeepInFront()
@@ -258,7 +274,11 @@ void CDlgSymbol::OnCategory()
     const int category = static_cast<int>(GetDlgItem(IDC_SYMBOL_CATEGORY).SendMessage(CB_GETCURSEL));
     if (category >= 0 && category < kCategoryCount)
         m_baseCode = GetBaseCode(category);
-    m_current = std::min(m_current, std::max(CountCells() - 1, 0));
+    // The keys' cell stays where it was if the new set holds a symbol there, else it goes to the nearest one before.
+    const std::vector<bool> filled = FilledCells();
+    m_current = std::min(m_current, std::max(CountOf(filled) - 1, 0));
+    if (m_current < CountOf(filled) && !filled[m_current])
+        m_current = StepCell(m_current, Step::Left, filled);
     InvalidateRect(GridRect(), true);
 }
 
@@ -418,20 +438,28 @@ void CDlgSymbol::OnLButtonDown(UINT, CPoint point)
             CClientDC dc(GetSafeHwnd());
             DrawCurrent(dc);
         }
-        std::vector<std::uint16_t>& recent = GetRecentCodes();
-        if (recent.empty() || recent.front() != *code)
-        {
-            if (recent.size() >= kMostRecent)
-                recent.pop_back();
-            recent.insert(recent.begin(), *code);
-        }
-        InvalidateRect(RecentRect(), true);
     }
-    Insert(*code);
+    Take(*code, hit->inGrid);
     if (m_mode == Mode::Pick)
         return;
     if (CTavoView* view = m_doc.GetView())
         view->SetFocus();
+}
+
+void CDlgSymbol::Take(std::uint16_t code, bool fromGrid)
+{
+    if (fromGrid)
+    {
+        std::vector<std::uint16_t>& recent = GetRecentCodes();
+        if (recent.empty() || recent.front() != code)
+        {
+            if (recent.size() >= kMostRecent)
+                recent.pop_back();
+            recent.insert(recent.begin(), code);
+        }
+        InvalidateRect(RecentRect(), true);
+    }
+    Insert(code);
 }
 
 void CDlgSymbol::Insert(std::uint16_t code)

@@ -23,7 +23,8 @@ public:
     std::uint16_t GetPickedCode() const { return m_pickedCode; }
 
     // The grid cell that the keys move to and that Return or Space types: its place in the shown set, which a key
-    // moves by in the given direction, kept inside the cells that hold a symbol.
+    // moves by in the given direction to the next cell that holds a symbol, passing over blank ones. Where there is
+    // none that way, the cell stays. `filled` tells for each cell of the set whether it holds a symbol.
     enum class Step
     {
         Left,
@@ -33,7 +34,7 @@ public:
         First,
         Last,
     };
-    static int StepCell(int cell, Step step, int cellCount);
+    static int StepCell(int cell, Step step, const std::vector<bool>& filled);
 
     // The glyph of a code of code page 949; a space when it has none.
     static CString GetGlyph(std::uint16_t code);
@@ -81,8 +82,11 @@ private:
     bool OnGridKey(UINT key);
     // The dialog belongs to the editor's window and stays in front of it when the editor takes the focus back.
     void KeepInFront();
+    // A symbol taken by a click or a key: it goes to the front of the recent row, then into the text or the picker.
+    void Take(std::uint16_t code, bool fromGrid);
     void Insert(std::uint16_t code);
-    int CountCells() const;
+    // Whether each cell of the shown set holds a symbol, up to the last one that does.
+    std::vector<bool> FilledCells() const;
     Hit CurrentHit() const;
     void DrawCurrent(CDC& dc) const;
     void OnCategory();
