@@ -9,6 +9,8 @@ CLICKED = "\u2025"
 # Two to the right of it, then one row (16 symbols) down from there.
 BY_RETURN = "\u00a8"
 BY_SPACE = "\u300b"
+# In the fifth set, from its first symbol over ten small numerals and the blank codes after them: the first capital.
+PAST_BLANKS = "\u2160"
 # Inside the grid of symbols, in the dialog's coordinates, below its caption and clear of the recent row.
 GRID = (20, 62, 320, 170)
 
@@ -56,12 +58,17 @@ def run(user):
     assert in_front(returned, opened, grid), "the dialog went behind the editor after Return"
     user.key("Down", "space")
     user.shot("symbol-down-space")
+    # The fifth set by its list: Home, then ten times Right passes over the blank cells after the small numerals.
+    user.key("F4", "Down", "Down", "Down", "Down", "Return")
+    user.key("Home", *["Right"] * 10)
+    user.shot("symbol-past-blanks")
+    user.key("space")
     user.key("Escape")
     user.wait_for_no_window("Symbol")
     user.type("!")
     user.shot("typed-after-dialog")
     user.save()
-    assert body_text(user.saved_document()) == "Sym" + CLICKED + BY_RETURN + BY_SPACE + "!", user.saved_document()
+    assert body_text(user.saved_document()) == "Sym" + CLICKED + BY_RETURN + BY_SPACE + PAST_BLANKS + "!", user.saved_document()
 
     # The symbols are typed at the caret as the mark after them is: one undo takes the run away, redo brings it back.
     user.key("ctrl+z")
@@ -71,7 +78,7 @@ def run(user):
     user.key("ctrl+y")
     user.shot("redone")
     user.save()
-    assert body_text(user.saved_document()) == "Sym" + CLICKED + BY_RETURN + BY_SPACE + "!", user.saved_document()
+    assert body_text(user.saved_document()) == "Sym" + CLICKED + BY_RETURN + BY_SPACE + PAST_BLANKS + "!", user.saved_document()
 
     # Opened again, the symbols are there.
     user.key("alt+F4")
@@ -80,4 +87,4 @@ def run(user):
     user.key("ctrl+End")
     user.type("?")
     user.save()
-    assert body_text(user.saved_document()) == "Sym" + CLICKED + BY_RETURN + BY_SPACE + "!?", user.saved_document()
+    assert body_text(user.saved_document()) == "Sym" + CLICKED + BY_RETURN + BY_SPACE + PAST_BLANKS + "!?", user.saved_document()
