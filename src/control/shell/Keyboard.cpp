@@ -84,7 +84,7 @@ bool CTavoXCtrl::SelectMenuBarByKey(const MSG& message)
     CMenuBar& bar = m_pFrame->GetMenuBar();
     if (bar.IsSelectingByKey())
     {
-        if (IsButtonDown(message.message) || message.message == WM_KILLFOCUS)
+        if (IsButtonDown(message.message))
             bar.LeaveSelection();
         else if (IsKeyDown(message))
             return bar.OnSelectionKey(message.wParam);

@@ -15,6 +15,7 @@
 #include "model/frame/Frame.h"
 #include "model/page/PageArray.h"
 #include "resources/ids/CommandIds.h"
+#include "ui/bars/MenuBar.h"
 #include "ui/bars/RulerBar.h"
 #include "ui/bars/ToolBars.h"
 #include "ui/frame/MainFrame.h"
@@ -157,6 +158,15 @@ void CTavoView::OnKillFocus(CWindow next)
 {
     if (GetCaret().IsInsertionPoint())
         GetCaret().Hide();
+    // A menu title chosen by Alt or F10 holds the keys only while the editor has the focus; a focus message is sent to
+    // the window, never through the control's key filter, so the title is given up here when the focus leaves the
+    // control (choosing the title passes the focus through the control and its frame back to the text).
+    if (m_pFrame)
+    {
+        const HWND control = m_pFrame->GetParent();
+        if (next.GetSafeHwnd() != control && !::IsChild(control, next))
+            m_pFrame->GetMenuBar().LeaveSelection();
+    }
     // The release of a key that is down goes elsewhere.
     if (!g_bMouseCaptured)
         g_bInputBusy = false;

@@ -221,6 +221,10 @@ void CMenuBar::SelectTitle(int index)
 
 int CMenuBar::FindMnemonic(WPARAM key) const
 {
+    // Only the key codes of letters and digits are characters; upper-cased, those of the keypad and the function keys
+    // would pass for letters.
+    if (!(key >= 'A' && key <= 'Z') && !(key >= '0' && key <= '9'))
+        return kNoButton;
     for (int index = 0; index < GetCount(); ++index)
     {
         const CString text = GetButtonText(index);

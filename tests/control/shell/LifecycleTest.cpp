@@ -130,6 +130,18 @@ TEST_F(LifecycleTest, AltAloneOrF10SelectsTheMenuBar)
     EXPECT_TRUE(press(WM_KEYDOWN, VK_DOWN)); // the text's again
     EXPECT_EQ(posted(), 0u);
 
+    // The keypad's keys and the function keys are no title letters, though their codes upper-cased are letters.
+    EXPECT_TRUE(press(WM_SYSKEYDOWN, VK_F10));
+    for (const WPARAM key : {WPARAM{VK_NUMPAD6}, WPARAM{VK_NUMPAD5}, WPARAM{VK_DIVIDE}, WPARAM{VK_F7}})
+        EXPECT_TRUE(press(WM_KEYDOWN, key)) << key;
+    EXPECT_EQ(posted(), 0u);
+    EXPECT_TRUE(bar.IsSelectingByKey());
+    // The focus leaving the editor gives the title up, so that keys typed on coming back are the text's.
+    SetFocus(editor.GetViewWindow());
+    EXPECT_TRUE(bar.IsSelectingByKey());
+    SetFocus(nullptr);
+    EXPECT_FALSE(bar.IsSelectingByKey());
+
     // Alt together with a letter opens that menu and selects no title when it is let go.
     EXPECT_TRUE(press(WM_SYSKEYDOWN, VK_MENU));
     EXPECT_TRUE(press(WM_SYSKEYDOWN, 'E'));

@@ -766,6 +766,41 @@ TEST(Hwp5Reader, NumbersListsByLevelAndShowsBullets)
     EXPECT_EQ(bullets.GetBulletFaceName(), L"Wingdings");
 }
 
+// The kinds of head a paragraph shape gives its paragraph: a bullet, or a number of a level (bits 25 and up).
+constexpr std::uint32_t kBulletHead = 3u << 23;
+constexpr std::uint32_t kNumberHead = 2u << 23;
+
+// A paragraph of one word whose shape (number id + 1, flush left or centred) gives it the head of the given kind
+// from the bullet or numbering record headId.
+void PutHeadedParagraph(ByteVector& docInfo, ByteVector& section, std::uint16_t id, bool centred, std::uint32_t kind,
+                        std::uint16_t headId)
+{
+    ByteVector para = Sized(54);
+    SetU32(para, 0, (centred ? 3u : 1u) << 2 | kind);
+    SetU16(para, 30, headId);
+    SetU32(para, 50, 160);
+    PutRecord(docInfo, 25, 0, para);
+    PutParagraph(section, 0, Units(L"text\r"), {{0, 0}}, {}, {.paraShape = static_cast<std::uint16_t>(id + 1)});
+}
+
+// The cells of a line that the reader set as its list head, and its paragraph's tab stops.
+struct LineHead
+{
+    std::wstring text;
+    std::vector<TabStop> stops;
+};
+
+LineHead HeadOf(CDocBody& body, const CLine& line)
+{
+    LineHead head;
+    for (const CCharCell& cell : line.GetCells())
+        if (body.GetCharFormats().GetAt(cell.formatIndex).flags.Has(CellFlag::ListNumber))
+            head.text += cell.code;
+    const CParaFormat& paragraph = body.GetParaFormats().GetAt(line.GetParaFormatIndex());
+    head.stops.assign(paragraph.tabs.begin(), paragraph.tabs.begin() + paragraph.GetTabCount());
+    return head;
+}
+
 // A bullet stands in a head as wide as a full-width character of its size, aligned in it as the file says, and the
 // text follows after the head's gap, whatever the bullet's own advance: the paragraph's tab stops place both.
 TEST(Hwp5Reader, SetsBulletsInTheirHeads)
@@ -805,14 +840,7 @@ TEST(Hwp5Reader, SetsBulletsInTheirHeads)
     }
     ByteVector section;
     for (std::uint16_t id = 1; id <= std::size(cases); ++id)
-    {
-        ByteVector para = Sized(54);
-        SetU32(para, 0, (id == std::size(cases) ? 3 : 1) << 2 | 3 << 23); // flush left or centred, a bullet
-        SetU16(para, 30, id);
-        SetU32(para, 50, 160);
-        PutRecord(docInfo, 25, 0, para);
-        PutParagraph(section, 0, Units(L"text\r"), {{0, 0}}, {}, {.paraShape = static_cast<std::uint16_t>(id + 1)});
-    }
+        PutHeadedParagraph(docInfo, section, id, id == std::size(cases), kBulletHead, id);
     const CTempFolder folder;
     CDocBody body;
     ASSERT_TRUE(CHwp5Reader(body, nullptr).Read(WriteHwp5File(folder, 0, {section}, docInfo)));
@@ -822,14 +850,10 @@ TEST(Hwp5Reader, SetsBulletsInTheirHeads)
     for (const CLine& line : lines)
     {
         const Case* test = &cases[index];
-        std::wstring head;
-        for (const CCharCell& cell : line.GetCells())
-            if (body.GetCharFormats().GetAt(cell.formatIndex).flags.Has(CellFlag::ListNumber))
-                head += cell.code;
-        EXPECT_EQ(head, test->head) << index;
+        const LineHead head = HeadOf(body, line);
+        EXPECT_EQ(head.text, test->head) << index;
         const CParaFormat& paragraph = body.GetParaFormats().GetAt(line.GetParaFormatIndex());
-        EXPECT_EQ(std::vector(paragraph.tabs.begin(), paragraph.tabs.begin() + paragraph.GetTabCount()), test->stops)
-            << index;
+        EXPECT_EQ(head.stops, test->stops) << index;
         EXPECT_EQ(paragraph.firstIndent, test->firstIndent) << index;
         const CCharCell& bullet = line.GetCells()[static_cast<int>(test->head.find_first_not_of(L'\t'))];
         const CCharFormat& format = body.GetCharFormats().GetAt(bullet.formatIndex);
@@ -902,15 +926,8 @@ TEST(Hwp5Reader, SetsNumbersInTheirHeads)
     PutRecord(docInfo, 23, 0, numbering);
     ByteVector section;
     for (std::uint16_t id = 1; id <= std::size(cases); ++id)
-    {
-        ByteVector para = Sized(54);
-        const std::uint32_t align = id == std::size(cases) ? 3 : 1; // flush left or centred
-        SetU32(para, 0, align << 2 | 2 << 23 | static_cast<std::uint32_t>(cases[id - 1].level) << 25);
-        SetU16(para, 30, 1);
-        SetU32(para, 50, 160);
-        PutRecord(docInfo, 25, 0, para);
-        PutParagraph(section, 0, Units(L"text\r"), {{0, 0}}, {}, {.paraShape = static_cast<std::uint16_t>(id + 1)});
-    }
+        PutHeadedParagraph(docInfo, section, id, id == std::size(cases),
+                           kNumberHead | static_cast<std::uint32_t>(cases[id - 1].level) << 25, 1);
     const CTempFolder folder;
     CDocBody body;
     ASSERT_TRUE(CHwp5Reader(body, nullptr).Read(WriteHwp5File(folder, 0, {section}, docInfo)));
@@ -920,13 +937,10 @@ TEST(Hwp5Reader, SetsNumbersInTheirHeads)
     for (const CLine& line : lines)
     {
         const Case* test = &cases[index];
-        std::wstring head;
-        for (const CCharCell& cell : line.GetCells())
-            if (body.GetCharFormats().GetAt(cell.formatIndex).flags.Has(CellFlag::ListNumber))
-                head += cell.code;
-        EXPECT_EQ(head, test->head) << index;
+        LineHead head = HeadOf(body, line);
+        EXPECT_EQ(head.text, test->head) << index;
         const CParaFormat& paragraph = body.GetParaFormats().GetAt(line.GetParaFormatIndex());
-        std::vector<TabStop> stops(paragraph.tabs.begin(), paragraph.tabs.begin() + paragraph.GetTabCount());
+        std::vector<TabStop>& stops = head.stops;
         if (test->measured && !stops.empty())
         {
             // A digit is narrower than a full-width character, and wider than nothing.
